@@ -35,6 +35,20 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+std::string python() {
+    const char* p = std::getenv("ZAVIRA_PYTHON");
+    return p && *p ? p : "python3";
+}
+
+std::string shellQuote(const std::string& word) {
+    std::string out = "'";
+    for (char c : word) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out + "'";
+}
+
 std::string runCommand(const std::string& command, int* exitCode) {
     std::string out;
     FILE* pipe = ::popen(command.c_str(), "r");

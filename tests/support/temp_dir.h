@@ -24,6 +24,12 @@ private:
 // Folder where tests leave files for people to look at (screenshots, workbooks).
 std::filesystem::path outputDir();
 
+// The Python with the Debian packages that read our files (python3-dbfread, python3-openpyxl).
+std::string python();
+
+// Quotes a word for the shell.
+std::string shellQuote(const std::string& word);
+
 // Runs a shell command and returns its standard output; fails the test on a non-zero exit.
 std::string runCommand(const std::string& command, int* exitCode = nullptr);
 

@@ -195,7 +195,7 @@ void alterTable(Folder& folder, const std::filesystem::path& file, const std::ve
             case AlterOp::Kind::Alter: {
                 auto it = findField(op.column);
                 if (it == fields.end()) throw DbfError("Table " + table + " has no column " + op.column);
-                *it = parseColumn(op.declaration);
+                *it = parseColumn(op.column + " " + op.declaration);
                 break;
             }
         }

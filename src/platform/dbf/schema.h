@@ -11,8 +11,8 @@
 namespace zavira::dbf {
 
 // A change of a table's columns. Add takes a declaration ("RESTINI DECIMAL(6,0)"), Drop a
-// column name, Alter a column name and its new declaration (values are converted; one that does
-// not fit the new type is an error).
+// column name, Alter a column name and its new type ("CHAR(50)"; values are converted, and one
+// that does not fit the new type is an error).
 struct AlterOp {
     enum class Kind { Add, Drop, Alter };
     Kind kind;
@@ -21,8 +21,8 @@ struct AlterOp {
 
     static AlterOp add(std::string declaration) { return {Kind::Add, {}, std::move(declaration)}; }
     static AlterOp drop(std::string column) { return {Kind::Drop, std::move(column), {}}; }
-    static AlterOp alter(std::string column, std::string declaration) {
-        return {Kind::Alter, std::move(column), std::move(declaration)};
+    static AlterOp alter(std::string column, std::string type) {
+        return {Kind::Alter, std::move(column), std::move(type)};
     }
 };
 
