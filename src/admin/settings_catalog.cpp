@@ -1,5 +1,7 @@
 #include "admin/settings_catalog.h"
 
+#include "app/text_rules.h"
+
 #include <charconv>
 #include <limits>
 #include <string>
@@ -317,22 +319,9 @@ std::vector<SettingDef> buildCatalog() {
     return b.list;
 }
 
-bool isBlank(QChar c) {
-    return c.unicode() <= ' ';
-}
-
-QStringView trimmedBlanks(QStringView text) {
-    qsizetype from = 0, to = text.size();
-    while (from < to && isBlank(text[from]))
-        ++from;
-    while (to > from && isBlank(text[to - 1]))
-        --to;
-    return text.mid(from, to - from);
-}
-
 // Splits a decimal number (sign, digits, optional point and digits); false for anything else.
 bool splitDecimal(QStringView text, bool& negative, QStringView& whole, QStringView& fraction) {
-    QStringView t = trimmedBlanks(text);
+    QStringView t = app::trimBlanks(text);
     negative = false;
     if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) {
         negative = t[0] == u'-';
