@@ -50,6 +50,15 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// A text field at an offset: its length byte, its bytes, then zeros up to the 32 bytes.
+void expectCountedText(const QByteArray& record, int at, const QByteArray& text) {
+    EXPECT_EQ(record[at], static_cast<char>(text.size())) << "at " << at;
+    EXPECT_EQ(record.mid(at + 1, text.size()), text) << "at " << at;
+    EXPECT_EQ(record.mid(at + 1 + text.size(), kUserTextBytes - text.size()),
+              QByteArray(kUserTextBytes - text.size(), '\0'))
+        << "at " << at;
+}
+
 class UsersFileTest : public ::testing::Test {
 protected:
     zavira::test::TempDir dir_;
@@ -66,32 +75,24 @@ TEST_F(UsersFileTest, WritesHundredByteRecordsAsLaidOut) {
     const QByteArray b = fileBytes(path_);
     ASSERT_EQ(b.size(), 300);
 
-    // Record 0: name, password hash, role, empty identity card; zeros after the counted bytes.
-    EXPECT_EQ(b[0], 5);
-    EXPECT_EQ(b.mid(1, 5), "ADMIN");
-    EXPECT_EQ(b.mid(6, 27), QByteArray(27, '\0'));
+    // Record 0: name, password hash, role, empty identity card.
+    expectCountedText(b, 0, "ADMIN");
     EXPECT_EQ(b[33], 32);
     EXPECT_EQ(b.mid(34, 4), "zp17");
     EXPECT_EQ(b[66], 0);
-    EXPECT_EQ(b[67], 0);
-    EXPECT_EQ(b.mid(68, 32), QByteArray(32, '\0'));
+    expectCountedText(b, 67, "");
 
     // Record 1.
-    EXPECT_EQ(b[100], 11);
-    EXPECT_EQ(b.mid(101, 11), "ION POPESCU");
+    expectCountedText(b, 100, "ION POPESCU");
     EXPECT_EQ(b[133], 32);
     EXPECT_EQ(b[166], 2);
-    EXPECT_EQ(b[167], 9);
-    EXPECT_EQ(b.mid(168, 9), "AX 123456");
-    EXPECT_EQ(b.mid(177, 23), QByteArray(23, '\0'));
+    expectCountedText(b, 167, "AX 123456");
 
     // Record 2: the name in code page 1250, an empty password hashed too, a long text cut to 32.
-    EXPECT_EQ(b[200], 6);
-    EXPECT_EQ(b.mid(201, 6), "\xAATEFAN");
+    expectCountedText(b, 200, "\xAATEFAN");
     EXPECT_EQ(b[233], 32);
     EXPECT_EQ(b[266], 1);
-    EXPECT_EQ(b[267], 32);
-    EXPECT_EQ(b.mid(268, 32), QByteArray(32, 'L'));
+    expectCountedText(b, 267, QByteArray(32, 'L'));
 
     const auto users = readUsers(path_);
     ASSERT_EQ(users.size(), 3u);
