@@ -70,7 +70,9 @@ public:
 class Refusal : public std::runtime_error {
 public:
     Refusal(QString field, QString text)
-        : std::runtime_error(text.toStdString()), field_(std::move(field)), text_(std::move(text)) {}
+        : std::runtime_error(text.toStdString()),
+          field_(std::move(field)),
+          text_(std::move(text)) {}
     const QString& field() const { return field_; }
     const QString& text() const { return text_; }
 
