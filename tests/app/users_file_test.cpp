@@ -118,7 +118,7 @@ TEST_F(UsersFileTest, PasswordFieldIsPbkdf2AsAnIndependentReaderComputesIt) {
         "print(ok,bad)\n";
     const fs::path py = dir_ / "check.py";
     std::ofstream(py) << script;
-    EXPECT_EQ(zavira::test::runCommand("python3 " + py.string() + " " + path_.toStdString()),
+    EXPECT_EQ(zavira::test::runCommand(zavira::test::python() + " " + py.string() + " " + path_.toStdString()),
               "True False\n");
 }
 

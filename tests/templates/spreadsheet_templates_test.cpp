@@ -92,8 +92,8 @@ struct Facts {
     std::map<std::string, std::map<std::string, std::string>> page;  // sheet -> fact -> value
 
     static Facts read(const std::filesystem::path& workbook) {
-        std::istringstream out(test::runCommand("/usr/bin/python3 '" ZAVIRA_WORKBOOK_FACTS "' '" +
-                                                workbook.string() + "'"));
+        std::istringstream out(test::runCommand(test::python() + " " + test::shellQuote(ZAVIRA_WORKBOOK_FACTS) + " " +
+                                                test::shellQuote(workbook.string())));
         Facts facts;
         std::string line;
         while (std::getline(out, line)) {
