@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/prompter.h"
+#include "platform/sql/database.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zavira::data {
+
+// What the upgrade found and did.
+struct UpgradeReport {
+    bool emptyRegister = false;  // Gospodar.dbf has no rows
+    QStringList conversions;     // one line per conversion run, in order
+};
+
+// Brings tables written by older versions to the current layouts. There is no version marker:
+// each conversion runs only when the tables show the old layout (a column present or missing),
+// so a current folder passes without a single change and a second run changes nothing.
+// `progress` (may be null) shows the status texts and steps; the default zone and rank fill the
+// second annex added to old page-2 tables.
+UpgradeReport runSchemaUpgrades(sql::Database& db, app::Progress* progress, const QString& defaultZone,
+                                const QString& defaultRank);
+
+}  // namespace zavira::data
