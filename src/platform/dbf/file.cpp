@@ -192,6 +192,13 @@ void DbfFile::journalBeforeImages(Journal& journal) {
         std::string prefix(kPrefixLength, '\0');
         io::readAt(fd_, prefix.data(), prefix.size(), 0, path_);
         journal.add(name, originalSize_, 0, prefix);
+        // What follows the last record (the end mark) is overwritten by appended records.
+        const uint64_t dataEnd = header_.headerLength + static_cast<uint64_t>(originalCount_) * header_.recordLength;
+        if (originalSize_ > dataEnd) {
+            std::string tail(static_cast<size_t>(std::min<uint64_t>(originalSize_ - dataEnd, 1u << 20)), '\0');
+            io::readAt(fd_, tail.data(), tail.size(), dataEnd, path_);
+            journal.add(name, originalSize_, dataEnd, tail);
+        }
         headerJournaled_ = true;
     }
     const size_t len = header_.recordLength;

@@ -3,13 +3,22 @@
 #include "platform/dbf/io.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace zavira::dbf {
 
 namespace {
 
-constexpr size_t kSpillBytes = 64u << 20;
+// Pending changes beyond this go to the files (through the journal) before the commit.
+size_t spillBytes() {
+    static const size_t limit = [] {
+        const char* v = std::getenv("ZAVIRA_SPILL_BYTES");
+        long n = v ? std::strtol(v, nullptr, 10) : 0;
+        return n > 0 ? static_cast<size_t>(n) : size_t{64} << 20;
+    }();
+    return limit;
+}
 
 std::string fileKey(const std::filesystem::path& p) {
     return upper(p.filename().string());
@@ -200,7 +209,7 @@ std::vector<DbfFile*> Folder::changedFiles() {
 void Folder::noteChange() {
     size_t pending = 0;
     for (auto& [key, file] : files_) pending += file->pendingBytes();
-    if (pending > kSpillBytes) flush(false);
+    if (pending > spillBytes()) flush(false);
 }
 
 void Folder::failTransaction(std::string why) {
