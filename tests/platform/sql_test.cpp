@@ -211,6 +211,12 @@ TEST(Sql, EqualityLookupsUseAnIndexThatFollowsOtherProcesses) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Datorii WHERE IDGOS = 7.0"), Value(int64_t{10}));
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Datorii WHERE IDGOS = NULL"), Value(int64_t{0}));
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Datorii WHERE IDGOS IN (1, 2, 3)"), Value(int64_t{30}));
+    // Several equalities: one is looked up, the others checked on the records.
+    EXPECT_EQ(db.scalar("SELECT IDDAT FROM Datorii WHERE IDGOS = 7 AND DENUM = 'C3' AND IDDAT = 73"), Value(int64_t{73}));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Datorii WHERE IDGOS = 7 AND DENUM = 'C3 '"), Value(int64_t{0}));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Datorii WHERE IDGOS = 7 AND DENUM = ?", {Value()}), Value(int64_t{0}));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Datorii WHERE DENUM = 'c3' COLLATE NOCASE AND IDGOS = 7"),
+              Value(int64_t{1}));
     // Our own changes keep the index right.
     db.exec("UPDATE Datorii SET IDGOS = 7 WHERE IDDAT = 1999");
     db.exec("DELETE FROM Datorii WHERE IDDAT = 70");

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,6 +42,14 @@ struct DbfCursor {
     std::string current;
     const char* rec = nullptr;
     std::string scratch;
+    // Further equalities: (field, key) the record's bytes must give.
+    std::vector<std::pair<const dbf::Field*, uint64_t>> checks;
+
+    bool passes(const char* record) const {
+        for (const auto& [field, key] : checks)
+            if (dbf::keyOfField(*field, record + field->offset) != key) return false;
+        return true;
+    }
 };
 
 void setError(sqlite3_vtab* vt, const std::string& msg) {
@@ -111,8 +120,18 @@ int disconnect(sqlite3_vtab* vt) {
     return SQLITE_OK;
 }
 
+// An equality on any column is served by the column's index; the other equalities of the same
+// statement are checked on the record bytes before SQL sees the row (SQL checks them again).
+// idxNum: scan mode | (indexed column + 1) << 4; idxStr: the columns of the further values.
 int bestIndex(sqlite3_vtab* vt, sqlite3_index_info* info) {
     auto* tab = reinterpret_cast<DbfVTab*>(vt);
+    // Only plain equality compares bytes: another collation (NOCASE) is left to SQL.
+    auto usableEquality = [&](int i) {
+        const auto& c = info->aConstraint[i];
+        if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ) return false;
+        const char* coll = sqlite3_vtab_collation(info, i);
+        return !coll || sqlite3_stricmp(coll, "BINARY") == 0;
+    };
     const double n = std::max<double>(1, tab->file->recordCount());
     int best = -1;
     double bestRows = n;
@@ -120,7 +139,7 @@ int bestIndex(sqlite3_vtab* vt, sqlite3_index_info* info) {
     int column = 0;
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto& c = info->aConstraint[i];
-        if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ) continue;
+        if (!usableEquality(i)) continue;
         if (c.iColumn < 0) {
             best = i, bestRows = 1, mode = kRowid, column = -1;
             break;
@@ -132,18 +151,35 @@ int bestIndex(sqlite3_vtab* vt, sqlite3_index_info* info) {
             best = i, bestRows = rows, mode = kEquality, column = c.iColumn;
         }
     }
-    if (best >= 0) {
-        info->aConstraintUsage[best].argvIndex = 1;
-        info->aConstraintUsage[best].omit = 0;  // SQL checks every row again
-        info->idxNum = mode | ((column + 1) << 4);
-        info->estimatedRows = static_cast<sqlite3_int64>(std::max(1.0, bestRows));
-        info->estimatedCost = mode == kRowid ? 1.0 : std::max(1.0, bestRows) * 2.0 + 10.0;
-        if (mode == kRowid) info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
-    } else {
+    if (best < 0) {
         info->idxNum = kFullScan;
         info->estimatedRows = static_cast<sqlite3_int64>(n);
         info->estimatedCost = n * 2.0 + 100.0;
+        return SQLITE_OK;
     }
+    info->aConstraintUsage[best].argvIndex = 1;
+    info->aConstraintUsage[best].omit = 0;  // SQL checks every row again
+    std::string residual;
+    int next = 2;
+    double rows = std::max(1.0, bestRows);
+    if (mode == kEquality) {
+        for (int i = 0; i < info->nConstraint; ++i) {
+            const auto& c = info->aConstraint[i];
+            if (i == best || !usableEquality(i) || c.iColumn < 0) continue;
+            info->aConstraintUsage[i].argvIndex = next++;
+            info->aConstraintUsage[i].omit = 0;
+            residual += std::to_string(c.iColumn) + ",";
+            rows = std::max(1.0, rows / 10.0);
+        }
+    }
+    info->idxNum = mode | ((column + 1) << 4);
+    if (!residual.empty()) {
+        info->idxStr = sqlite3_mprintf("%s", residual.c_str());
+        info->needToFreeIdxStr = 1;
+    }
+    info->estimatedRows = static_cast<sqlite3_int64>(rows);
+    info->estimatedCost = mode == kRowid ? 1.0 : std::max(1.0, bestRows) * 2.0 + 10.0;
+    if (mode == kRowid) info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
     return SQLITE_OK;
 }
 
@@ -183,7 +219,7 @@ void settle(DbfCursor* cur) {
         while (cur->listPos < cur->list.size()) {
             uint32_t r = cur->list[cur->listPos];
             const char* rec = file.record(r);
-            if (rec && !dbf::DbfFile::isDeleted(rec)) {
+            if (rec && !dbf::DbfFile::isDeleted(rec) && cur->passes(rec)) {
                 cur->current.assign(rec, len);
                 cur->rec = cur->current.data();
                 cur->recno = r;
@@ -203,7 +239,7 @@ void settle(DbfCursor* cur) {
             if (cur->chunkCount == 0) break;
         }
         const char* rec = cur->chunk.data() + static_cast<size_t>(cur->recno - cur->chunkFirst) * len;
-        if (!dbf::DbfFile::isDeleted(rec)) {
+        if (!dbf::DbfFile::isDeleted(rec) && cur->passes(rec)) {
             cur->rec = rec;
             cur->eof = false;
             return;
@@ -213,7 +249,7 @@ void settle(DbfCursor* cur) {
     cur->eof = true;
 }
 
-int filter(sqlite3_vtab_cursor* c, int idxNum, const char*, int argc, sqlite3_value** argv) {
+int filter(sqlite3_vtab_cursor* c, int idxNum, const char* idxStr, int argc, sqlite3_value** argv) {
     auto* cur = reinterpret_cast<DbfCursor*>(c);
     dbf::DbfFile& file = *cur->tab->file;
     try {
@@ -222,16 +258,34 @@ int filter(sqlite3_vtab_cursor* c, int idxNum, const char*, int argc, sqlite3_va
         cur->useList = false;
         cur->chunkCount = 0;
         cur->recno = 0;
+        cur->checks.clear();
         cur->end = file.recordCount();  // rows inserted by this statement are not visited
         const int mode = idxNum & 0xF;
         const int column = (idxNum >> 4) - 1;
-        if (mode == kRowid && argc == 1) {
+        // Further equalities, in the order bestIndex listed them.
+        if (idxStr) {
+            int arg = 1;
+            for (const char* p = idxStr; *p && arg < argc; ++arg) {
+                int col = std::atoi(p);
+                while (*p && *p != ',') ++p;
+                if (*p == ',') ++p;
+                const dbf::Field& f = file.fields()[static_cast<size_t>(col)];
+                if (sqlite3_value_type(argv[arg]) == SQLITE_NULL) {
+                    cur->useList = true;  // "= NULL" matches nothing
+                    cur->eof = true;
+                    return SQLITE_OK;
+                }
+                if (auto key = dbf::keyOfValue(f, toValue(argv[arg]), file.codePage()))
+                    cur->checks.emplace_back(&f, *key);
+            }
+        }
+        if (mode == kRowid && argc >= 1) {
             cur->useList = true;
             if (sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER) {
                 sqlite3_int64 rowid = sqlite3_value_int64(argv[0]);
                 if (rowid >= 1 && rowid <= cur->end) cur->list.push_back(static_cast<uint32_t>(rowid - 1));
             }
-        } else if (mode == kEquality && argc == 1 && column >= 0) {
+        } else if (mode == kEquality && argc >= 1 && column >= 0) {
             const auto& field = file.fields()[static_cast<size_t>(column)];
             auto key = dbf::keyOfValue(field, toValue(argv[0]), file.codePage());
             if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
