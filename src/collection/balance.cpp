@@ -59,6 +59,15 @@ Money currentYearIncrease(bool noIncrease, Instalments unpaid, Money arrears, QD
     return increase;
 }
 
+CurrentYear currentYear(bool exempt, Money suma, Money rest, Money reduction, Money arrears,
+                        bool noIncrease, QDate calc, const FiscalDates& dates) {
+    if (exempt) return {};
+    if (calc <= dates.firstInstalment)
+        return {rest > Money() ? rest - reduction : rest, reduction, Money()};
+    return {rest, Money(),
+            currentYearIncrease(noIncrease, unpaidInstalments(suma, rest), arrears, calc, dates)};
+}
+
 namespace {
 
 bool debitBearsIncreases(const QString& categ) {
@@ -81,63 +90,36 @@ void computeFee(TaxRow& row) {
 }
 
 void computeTaxGroup(TaxGroupRow& row, const BalanceInputs& in) {
-    const QDate calc = in.calcDate;
     const bool exempt = !row.SCUTIRE.isZero();
-    const Instalments unpaid = unpaidInstalments(row.SUMA, row.REST);
-
     Money reduction = row.REDUC;
     if (exempt) reduction = Money();
     if (!in.naturalPerson && !in.settings.reducereJuridice) reduction = Money();
     if (row.SUMA < kSingleInstalmentBelow && !in.settings.bonif50) reduction = Money();
 
     const Money arrears = netArrears(row.DEPOZ, row.DATOR);
-    Money increase = arrearsIncrease(in.noIncrease, arrears, calc, in.dates);
-
-    Money current;
-    if (!exempt) {
-        current = row.REST;
-        if (calc <= in.dates.firstInstalment) {
-            if (row.REST > Money()) current = row.REST - reduction;
-        } else {
-            reduction = Money();
-            increase += currentYearIncrease(in.noIncrease, unpaid, arrears, calc, in.dates);
-        }
-    }
-
-    current = current.roundToLei();
-    reduction = reduction.roundToLei();
-    increase = increase.roundToLei();
-    Money recorded = row.MAJOR.roundToLei();
+    const CurrentYear year = currentYear(exempt, row.SUMA, row.REST, reduction, arrears,
+                                         in.noIncrease, in.calcDate, in.dates);
+    Money increase = arrearsIncrease(in.noIncrease, arrears, in.calcDate, in.dates) + year.increase;
+    Money recorded = row.MAJOR;
     if (in.noIncrease) {
         increase = Money();
         recorded = Money();
     }
-    row.CUR1 = current;
+    row.CUR1 = year.current.roundToLei();
     row.RAM1 = arrears.roundToLei();
-    row.RED1 = reduction;
+    row.RED1 = year.reduction.roundToLei();
     row.SCUT1 = row.SCUTIRE.roundToLei();
-    row.MAJOR1 = increase + recorded;
-    row.DEPLATA = row.RAM1 + current + increase + recorded;
+    row.MAJOR1 = increase.roundToLei() + recorded.roundToLei();
+    row.DEPLATA = row.RAM1 + row.CUR1 + row.MAJOR1;
     row.ACHITAT = Money();
 }
 
 }  // namespace
 
 Money computeBalances(BalanceRows& rows, const BalanceInputs& inputs) {
-    Money total;
-    for (DebitRow& row : rows.debite) {
-        computeDebit(row, inputs.calcDate);
-        total += row.DEPLATA;
-    }
-    for (TaxRow& row : rows.taxe) {
-        computeFee(row);
-        total += row.DEPLATA;
-    }
-    for (TaxGroupRow& row : rows.impozite) {
-        computeTaxGroup(row, inputs);
-        total += row.DEPLATA;
-    }
-    return total;
+    return computeEach(rows.debite, [&](DebitRow& row) { computeDebit(row, inputs.calcDate); }) +
+           computeEach(rows.taxe, computeFee) +
+           computeEach(rows.impozite, [&](TaxGroupRow& row) { computeTaxGroup(row, inputs); });
 }
 
 }  // namespace zavira::collection

@@ -8,9 +8,11 @@
 
 #include <QDate>
 
+#include <vector>
+
 namespace zavira::collection {
 
-inline const Money kSingleInstalmentBelow = Money::fromLei(50);
+inline constexpr Money kSingleInstalmentBelow = Money::fromUnits(50 * Money::kScale);
 
 // The unpaid part of the year's tax S split over the two instalments. From 50 lei up the year is
 // paid in two halves, the second one the larger when S is odd; below 50 lei in one. What was
@@ -32,5 +34,27 @@ Money arrearsIncrease(bool noIncrease, Money arrears, QDate calc, const FiscalDa
 // than the arrears (negative `arrears`) first lowers the first instalment, then the second.
 Money currentYearIncrease(bool noIncrease, Instalments unpaid, Money arrears, QDate calc,
                           const FiscalDates& dates);
+
+// The current year of a tax group at the date. Nothing is due when the group is exempt. Up to
+// 31 March the unpaid rest is due less the reduction; after it the whole rest, without the
+// reduction, with the instalments' increases.
+struct CurrentYear {
+    Money current;
+    Money reduction;
+    Money increase;
+};
+CurrentYear currentYear(bool exempt, Money suma, Money rest, Money reduction, Money arrears,
+                        bool noIncrease, QDate calc, const FiscalDates& dates);
+
+// Computes each row of a working table and adds up their DEPLATA.
+template <typename Row, typename Compute>
+Money computeEach(std::vector<Row>& rows, Compute compute) {
+    Money total;
+    for (Row& row : rows) {
+        compute(row);
+        total += row.DEPLATA;
+    }
+    return total;
+}
 
 }  // namespace zavira::collection

@@ -71,6 +71,7 @@ private:
     // Returns false when the row is finished (nothing of the amount goes to the credit step).
     bool payCurrentYear(Group& g);
     bool payInstalment(Group& g, Money unpaid, QDate due);
+    void payIncreaseInProportion(Group& g, ReceiptLine& line, Money increaseDue, Money ratio);
     Money increase(Money amount, QDate due) const {
         return CalcMajorari(in_.noIncrease, due, in_.calcDate, amount);
     }
@@ -105,9 +106,9 @@ void Distributor::append(ReceiptLine line) {
 //
 // A credit smaller than the arrears plus the recorded increases is used up on the arrears first
 // and only what is left of it lowers the recorded increases: DATOR + MAJOR falls by exactly the
-// credit. This matches the balance the cashier was shown, which nets the credit against the
-// arrears and charges increases on the net arrears only, so recomputing the group after the
-// operation gives the same figures again.
+// credit. This is how the balance the cashier was shown treats the credit (netted against the
+// arrears, increases charged on the net arrears only), so a credit no larger than the arrears
+// leaves the recomputed group with the same arrears and increases as shown.
 void Distributor::useCredit(Group& g) const {
     if (g.credit <= kZero) return;
     const Money owed = g.arrears + g.recorded;
@@ -158,6 +159,15 @@ void Distributor::payArrears(Group& g) {
     append(std::move(line));
 }
 
+// The whole amount pays the share `ratio` of the increase and, with the rest, the current year.
+void Distributor::payIncreaseInProportion(Group& g, ReceiptLine& line, Money increaseDue,
+                                          Money ratio) {
+    line.MAJOR = (increaseDue * ratio).roundToLei();
+    line.CURENT = g.amount - line.MAJOR;
+    g.rest -= line.CURENT;
+    g.amount = kZero;
+}
+
 // Pays `unpaid` of the current year with its increase from `due`. Returns false when the amount
 // ran out on it (the row is finished).
 bool Distributor::payInstalment(Group& g, Money unpaid, QDate due) {
@@ -165,11 +175,7 @@ bool Distributor::payInstalment(Group& g, Money unpaid, QDate due) {
     const Money owed = unpaid + increaseDue;
     ReceiptLine line = groupLine(g);
     if (g.amount < owed) {
-        const Money ratio = g.amount / owed;
-        line.MAJOR = (increaseDue * ratio).roundToLei();
-        line.CURENT = g.amount - line.MAJOR;
-        g.rest -= line.CURENT;
-        g.amount = kZero;
+        payIncreaseInProportion(g, line, increaseDue, g.amount / owed);
         append(std::move(line));
         return false;
     }
@@ -214,10 +220,8 @@ bool Distributor::payCurrentYear(Group& g) {
             g.rest = kZero;
         } else {
             const Money first = unpaid.unpaid1 + increaseDue;
-            const Money ratio = first > g.amount ? g.amount / first : Money::fromLei(1);
-            line.MAJOR = (increaseDue * ratio).roundToLei();
-            line.CURENT = g.amount - line.MAJOR;
-            g.rest -= line.CURENT;
+            payIncreaseInProportion(g, line, increaseDue,
+                                    first > g.amount ? g.amount / first : Money::fromLei(1));
         }
         g.amount = kZero;
         append(std::move(line));
@@ -356,28 +360,33 @@ std::optional<OperationKind> operationKindFor(const EnteredAmounts& amounts) {
     return std::nullopt;
 }
 
-QString lineMark(OperationKind kind) {
+namespace {
+
+struct KindTexts {
+    const char* mark;
+    const char* document;
+};
+
+KindTexts textsOf(OperationKind kind) {
     switch (kind) {
         case OperationKind::CompensationNote:
-            return QStringLiteral("N");
+            return {"N", "NC"};
         case OperationKind::PaymentOrder:
-            return QStringLiteral("O");
+            return {"O", "OP"};
         case OperationKind::Receipt:
             break;
     }
-    return QStringLiteral("C");
+    return {"C", "CHITANTA"};
+}
+
+}  // namespace
+
+QString lineMark(OperationKind kind) {
+    return QString::fromLatin1(textsOf(kind).mark);
 }
 
 QString lineDocument(OperationKind kind) {
-    switch (kind) {
-        case OperationKind::CompensationNote:
-            return QStringLiteral("NC");
-        case OperationKind::PaymentOrder:
-            return QStringLiteral("OP");
-        case OperationKind::Receipt:
-            break;
-    }
-    return QStringLiteral("CHITANTA");
+    return QString::fromLatin1(textsOf(kind).document);
 }
 
 Distribution distributePayment(const BalanceRows& rows, const DistributionInputs& inputs) {

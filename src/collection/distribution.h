@@ -106,7 +106,10 @@ struct DistributionInputs {
 // Distributes the rows' ACHITAT. Within a tax group the existing credit is used first, then the
 // amount pays the arrears with their increases, then the current year (after 31 March the first
 // instalment with its increase before the second with its increase); what is left becomes
-// credit. Fees pay arrears before the current amount; debits pay their increase in proportion.
+// credit. A negative amount on a tax group takes credit back, never more than the group holds.
+// Fees pay arrears before the current amount; debits pay their increase in proportion. The rows
+// are expected as the collection window lets them be entered: a negative amount no lower than
+// the row's DEPLATA on tax groups and debits, and no larger in size than DEPLATA on fees.
 Distribution distributePayment(const BalanceRows& rows, const DistributionInputs& inputs);
 
 }  // namespace zavira::collection

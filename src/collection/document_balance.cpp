@@ -26,34 +26,22 @@ void computeExtraDebit(DocumentDebitRow& row, const DocumentBalanceOptions& opti
 }
 
 void computeMainGroup(DocumentTaxGroupRow& row, const DocumentBalanceOptions& options) {
-    const QDate date = options.date;
     const bool noIncreases = options.noIncreases;
     if (options.noReduction) row.REDUC = Money();
     const bool exempt = !row.SCUTIRE.isZero();
-    const Instalments unpaid = unpaidInstalments(row.SUMA, row.REST);
-
-    Money reduction = row.REDUC;
-    if (exempt || !options.naturalPerson) reduction = Money();
+    const Money reduction = exempt || !options.naturalPerson ? Money() : row.REDUC;
     const Money carried = noIncreases ? Money() : row.MAJOR;
 
     const Money arrears = netArrears(row.DEPOZ, row.DATOR);
-    Money increase = arrearsIncrease(noIncreases, arrears, date, options.dates);
-
-    Money current;
-    if (!exempt) {
-        current = row.REST;
-        if (date > options.dates.firstInstalment) {
-            reduction = Money();
-            increase += currentYearIncrease(noIncreases, unpaid, arrears, date, options.dates);
-        } else if (row.REST > Money()) {
-            current = row.REST - reduction;
-        }
-    }
+    const CurrentYear year = currentYear(exempt, row.SUMA, row.REST, reduction, arrears,
+                                         noIncreases, options.date, options.dates);
+    const Money increase =
+        arrearsIncrease(noIncreases, arrears, options.date, options.dates) + year.increase;
 
     row.RAM1 = arrears.roundToLei();
-    row.CUR1 = current.roundToLei();
+    row.CUR1 = year.current.roundToLei();
     row.MAJOR1 = noIncreases ? Money() : (increase + carried).roundToLei();
-    row.RED1 = reduction.roundToLei();
+    row.RED1 = year.reduction.roundToLei();
     row.SCUT1 = row.SCUTIRE.roundToLei();
     row.DEPLATA = row.RAM1 + row.CUR1 + row.MAJOR1;
 }
@@ -61,19 +49,11 @@ void computeMainGroup(DocumentTaxGroupRow& row, const DocumentBalanceOptions& op
 }  // namespace
 
 Money CalcDocumentBalance(DocumentBalanceRows& rows, const DocumentBalanceOptions& options) {
-    Money total;
-    for (DocumentTaxRow& row : rows.taxe) {
-        computeOtherTax(row);
-        total += row.DEPLATA;
-    }
-    for (DocumentDebitRow& row : rows.debite) {
-        computeExtraDebit(row, options);
-        total += row.DEPLATA;
-    }
-    for (DocumentTaxGroupRow& row : rows.impozite) {
-        computeMainGroup(row, options);
-        total += row.DEPLATA;
-    }
+    const Money total =
+        computeEach(rows.taxe, computeOtherTax) +
+        computeEach(rows.debite, [&](DocumentDebitRow& row) { computeExtraDebit(row, options); }) +
+        computeEach(rows.impozite,
+                    [&](DocumentTaxGroupRow& row) { computeMainGroup(row, options); });
     return total.roundToLei();
 }
 

@@ -1,27 +1,17 @@
 #include "collection/balance.h"
 
+#include "figures.h"
+
 #include <gtest/gtest.h>
 
 namespace zavira::collection {
 namespace {
 
-Money lei(qint64 value) {
-    return Money::fromLei(value);
-}
-
-struct Expected {
-    qint64 CUR1;
-    qint64 RAM1;
-    qint64 RED1;
-    qint64 MAJOR1;
-    qint64 DEPLATA;
-};
-
 struct GroupCase {
     const char* name;
     TaxGroupRow row;
     QDate date;
-    Expected expected;
+    GroupFigures expected;
     bool naturalPerson = true;
     BalanceSettings settings = {};
     bool noIncrease = false;
@@ -59,12 +49,7 @@ TEST_P(TaxGroupBalance, ComputesTheGroupAtTheCalculationDate) {
                                                .naturalPerson = c.naturalPerson,
                                                .settings = c.settings});
     const TaxGroupRow& row = rows.impozite.front();
-    EXPECT_EQ(row.CUR1, lei(c.expected.CUR1));
-    EXPECT_EQ(row.RAM1, lei(c.expected.RAM1));
-    EXPECT_EQ(row.RED1, lei(c.expected.RED1));
-    EXPECT_EQ(row.MAJOR1, lei(c.expected.MAJOR1));
-    EXPECT_EQ(row.DEPLATA, lei(c.expected.DEPLATA));
-    EXPECT_EQ(row.SCUT1, row.SCUTIRE);
+    expectFigures(row, c.expected);
     EXPECT_EQ(row.ACHITAT, Money());
     EXPECT_EQ(total, row.DEPLATA);
 }

@@ -1,5 +1,7 @@
 #include "collection/distribution.h"
 
+#include "figures.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,10 +11,6 @@
 
 namespace zavira::collection {
 namespace {
-
-Money lei(qint64 value) {
-    return Money::fromLei(value);
-}
 
 // The six amounts of a receipt line, in whole lei.
 struct Amounts {

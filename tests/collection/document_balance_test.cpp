@@ -1,15 +1,13 @@
 #include "collection/document_balance.h"
 
+#include "figures.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 namespace zavira::collection {
 namespace {
-
-Money lei(qint64 value) {
-    return Money::fromLei(value);
-}
 
 DocumentTaxGroupRow group(qint64 suma, qint64 rest, qint64 reduc = 0, qint64 dator = 0,
                           qint64 depoz = 0, qint64 major = 0, qint64 scutire = 0) {
@@ -24,19 +22,11 @@ DocumentTaxGroupRow group(qint64 suma, qint64 rest, qint64 reduc = 0, qint64 dat
             .MAJOR = lei(major)};
 }
 
-struct Expected {
-    qint64 CUR1;
-    qint64 RAM1;
-    qint64 RED1;
-    qint64 MAJOR1;
-    qint64 DEPLATA;
-};
-
 struct GroupCase {
     const char* name;
     DocumentTaxGroupRow row;
     DocumentBalanceOptions options;
-    Expected expected;
+    GroupFigures expected;
 };
 
 void PrintTo(const GroupCase& c, std::ostream* out) {
@@ -63,12 +53,7 @@ TEST_P(DocumentMainGroup, ComputesTheGroupWithTheCallersOptions) {
     rows.impozite.push_back(c.row);
     const Money total = CalcDocumentBalance(rows, c.options);
     const DocumentTaxGroupRow& row = rows.impozite[0];
-    EXPECT_EQ(row.CUR1, lei(c.expected.CUR1));
-    EXPECT_EQ(row.RAM1, lei(c.expected.RAM1));
-    EXPECT_EQ(row.RED1, lei(c.expected.RED1));
-    EXPECT_EQ(row.MAJOR1, lei(c.expected.MAJOR1));
-    EXPECT_EQ(row.DEPLATA, lei(c.expected.DEPLATA));
-    EXPECT_EQ(row.SCUT1, row.SCUTIRE);
+    expectFigures(row, c.expected);
     EXPECT_EQ(total, row.DEPLATA);
 }
 

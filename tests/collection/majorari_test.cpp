@@ -1,14 +1,12 @@
 #include "collection/majorari.h"
 #include "collection/balance_rules.h"
 
+#include "figures.h"
+
 #include <gtest/gtest.h>
 
 namespace zavira::collection {
 namespace {
-
-Money lei(qint64 value) {
-    return Money::fromLei(value);
-}
 
 struct IncreaseCase {
     const char* name;
