@@ -76,6 +76,14 @@ std::vector<AlterOp> adds(std::initializer_list<const char*> declarations) {
     return ops;
 }
 
+std::vector<AlterOp> addsAndDrops(std::initializer_list<const char*> declarations,
+                                  std::initializer_list<const char*> columns) {
+    std::vector<AlterOp> ops = adds(declarations);
+    for (const char* column : columns)
+        ops.push_back(AlterOp::drop(column));
+    return ops;
+}
+
 bool isZero(const Value& v) {
     auto units = upgrade::toUnits(v);
     return units && *units == 0;
@@ -157,6 +165,8 @@ private:
         done("Datorii: tractoare si autobuze numerotate, capacitatea in cantitate");
     }
 
+    // The arrears at the start of the year take the place of DELA (dropped where it is still
+    // there: a table without it is converted all the same, not refused at every start).
     void debtInitialArrears() {
         auto ops = dropsOfPresent(db_, "Datorii", {"DELA"});
         ops.push_back(AlterOp::add("RESTINI DECIMAL(6,0)"));
@@ -204,18 +214,10 @@ private:
             row.set("MAJOREST", sumOf(row.old("PENREST"), row.old("DOBREST")));
             row.set("MAJOR", sumOf(row.old("PENAL"), row.old("DOBANDA")));
         };
-        const std::vector<AlterOp> balanceOps{AlterOp::add("MAJOR DECIMAL(6,0)"),
-                                              AlterOp::add("MAJORI DECIMAL(6,0)"),
-                                              AlterOp::drop("PENAL"),
-                                              AlterOp::drop("DOBANDA"),
-                                              AlterOp::drop("PENALI"),
-                                              AlterOp::drop("DOBANDAI")};
-        const std::vector<AlterOp> receiptOps{AlterOp::add("MAJOREST DECIMAL(6,0)"),
-                                              AlterOp::add("MAJOR DECIMAL(6,0)"),
-                                              AlterOp::drop("PENREST"),
-                                              AlterOp::drop("DOBREST"),
-                                              AlterOp::drop("PENAL"),
-                                              AlterOp::drop("DOBANDA")};
+        const auto balanceOps = addsAndDrops({"MAJOR DECIMAL(6,0)", "MAJORI DECIMAL(6,0)"},
+                                             {"PENAL", "DOBANDA", "PENALI", "DOBANDAI"});
+        const auto receiptOps = addsAndDrops({"MAJOREST DECIMAL(6,0)", "MAJOR DECIMAL(6,0)"},
+                                             {"PENREST", "DOBREST", "PENAL", "DOBANDA"});
         if (!db_.hasColumn("Chitante", "MAJOREST"))
             db_.alterTable("Chitante", receiptOps, receipts);
         if (!db_.hasColumn("UndelSold", "MAJOR")) db_.alterTable("UndelSold", balanceOps, balances);
@@ -323,9 +325,9 @@ private:
     void exemptionsByTax() {
         if (db_.hasTable("AutoDet") && !db_.hasColumn("AutoDet", "SERIEM"))
             db_.alterTable("AutoDet", {AlterOp::add("SerieM CHAR(24)")});
-        auto ops = adds({"SCCLAD CHAR(2)", "SCCC CHAR(2)", "SCTI CHAR(2)", "SCAUTO CHAR(2)",
-                         "SCTE DECIMAL(6,0)"});
-        ops.push_back(AlterOp::drop("SCUTIT"));
+        const auto ops = addsAndDrops({"SCCLAD CHAR(2)", "SCCC CHAR(2)", "SCTI CHAR(2)",
+                                       "SCAUTO CHAR(2)", "SCTE DECIMAL(6,0)"},
+                                      {"SCUTIT"});
         db_.alterTable("Gospodar", ops, [](RowEditor& row) {
             const bool exempt = row.old("SCUTIT") == Value{std::string("DA")};
             setAll(row, {"SCCLAD", "SCCC"}, std::string(exempt ? "DA" : "NU"));
