@@ -100,19 +100,18 @@ bool isTaxGroup(const std::string& grupa) {
            grupa == kTaxVehicles;
 }
 
-const std::vector<std::string> kLandOutside = {"Teren arabil",
-                                               "Pasuni - fanete",
-                                               "Vie pe rod",
-                                               "Vie pana la intrarea pe rod",
-                                               "Livada pe rod",
-                                               "Livada pana la intrarea pe rod",
-                                               "Fond forestier sau alt teren",
-                                               "Teren de constructii",
-                                               "Teren neproductiv",
-                                               "Teren cu apa, fara amenajari piscicole",
-                                               "Teren cu amenajari piscicole"};
-const std::vector<std::string> kLandInside = {
-    "Teren arabil", "Pasune", "Faneata", "Vie", "Livada", "Neproductiv", "Padure", "Teren cu ape"};
+// The row captions of the rate pages name the assessment's categories: the land categories,
+// the goods-vehicle and combination bands, the boats.
+// Looked up once per key: the assessment names a category for every taxpayer.
+const std::string& rateCaption(const std::string& key) {
+    static std::unordered_map<std::string, std::string> captions;
+    auto it = captions.find(key);
+    if (it != captions.end()) return it->second;
+    const admin::SettingDef* def = admin::findRate(QString::fromStdString(key));
+    if (!def) throw std::logic_error("no rate " + key);
+    return captions[key] = def->caption.section(u'\n', 0, 0).toStdString();
+}
+
 const std::vector<std::string> kZones = {"A", "B", "C", "D"};
 const std::vector<std::string> kZonesInside = {"A", "B", "C", "D", "E"};
 
@@ -126,63 +125,39 @@ struct VehicleBand {
 
 const std::vector<VehicleBand>& vehicleBands() {
     static const std::vector<VehicleBand> bands = [] {
-        const std::string car = "Autoturisme cap.cil. ";
-        const std::string trailer = "Remorci, rulote ";
-        return std::vector<VehicleBand>{
-            {1, "AUTO1", car + "1201 - 1400 cmc", 1201, 1400},
-            {2, "AUTO2", car + "1401 - 1600 cmc", 1401, 1600},
-            {3, "AUTO3", car + "1601 - 1800 cmc", 1601, 1800},
-            {4, "AUTO4", car + "1801 - 2000 cmc", 1801, 2000},
-            {5, "AUTO5", car + "2001 - 2200 cmc", 2001, 2200},
-            {6, "AUTO6", car + "2201 - 2400 cmc", 2201, 2400},
-            {7, "AUTO7", car + "2401 - 2600 cmc", 2401, 2600},
-            {8, "AUTO8", car + "2601 - 2800 cmc", 2601, 2800},
-            {9, "AUTO9", car + "2801 - 3000 cmc", 2801, 3000},
-            {10, "AUTO10", car + "peste 3000 cmc: Cap.(cmc)", 3001, 4800},
-            {11, "ALTE", "Alte autovehicule", 1400, 3500},
-            {14, "REM1", trailer + "pana la 1 tona inclusiv", 0, 0},
-            {15, "REM2", trailer + "peste 1 tona - pana la 3 tone", 0, 0},
-            {16, "REM3", trailer + "peste 3 tone - pana la 5 tone", 0, 0},
-            {17, "REM4", trailer + "peste 5 tone", 0, 0},
-            {18, "AUTO11", car + "1001 - 1200 cmc", 1001, 1200},
-            {19, "AUTO12", car + "  801 - 1000 cmc", 801, 1000},
-            {20, "AUTO13", car + "  601 -   800 cmc", 601, 800},
-            {21, "AUTO14", car + "  401 -   600 cmc", 401, 600},
-            {22, "AUTO15", car + "  201 -   400 cmc", 201, 400},
-            {23, "AUTO16", car + "pana in  200 cmc", 50, 200},
+        // Cylinder capacities a car of each band has; the captions are the rate page's but for
+        // the line of cars above 3000 cmc, which page 5 names by its capacity.
+        struct Band {
+            int n;
+            const char* column;
+            int64_t low, high;
         };
+        const Band list[] = {
+            {1, "AUTO1", 1201, 1400},   {2, "AUTO2", 1401, 1600},  {3, "AUTO3", 1601, 1800},
+            {4, "AUTO4", 1801, 2000},   {5, "AUTO5", 2001, 2200},  {6, "AUTO6", 2201, 2400},
+            {7, "AUTO7", 2401, 2600},   {8, "AUTO8", 2601, 2800},  {9, "AUTO9", 2801, 3000},
+            {10, "AUTO10", 3001, 4800}, {11, "ALTE", 1400, 3500},  {14, "REM1", 0, 0},
+            {15, "REM2", 0, 0},         {16, "REM3", 0, 0},        {17, "REM4", 0, 0},
+            {18, "AUTO11", 1001, 1200}, {19, "AUTO12", 801, 1000}, {20, "AUTO13", 601, 800},
+            {21, "AUTO14", 401, 600},   {22, "AUTO15", 201, 400},  {23, "AUTO16", 50, 200}};
+        std::vector<VehicleBand> out;
+        for (const Band& b : list) {
+            const std::string caption =
+                b.n == 10 ? "peste 3000 cmc: Cap.(cmc)" : rateCaption("AUTO" + std::to_string(b.n));
+            std::string name;
+            if (b.n == 11)
+                name = caption;
+            else if (b.n >= 14 && b.n <= 17)
+                name = "Remorci, rulote " + caption;
+            else
+                name = "Autoturisme cap.cil. " + caption;
+            out.push_back({b.n, b.column, name, b.low, b.high});
+        }
+        return out;
     }();
     return bands;
 }
 
-const std::vector<std::string> kGoodsBands = {
-    "Vehicule 2 axe,12-13t,",    "Vehicule 2 axe,13-14t,", "Vehicule 2 axe,14-15t,",
-    "Vehicule 2 axe,peste 15t,", "Vehicule 3 axe,15-17t,", "Vehicule 3 axe,17-19t,",
-    "Vehicule 3 axe,19-21t,",    "Vehicule 3 axe,21-23t,", "Vehicule 3 axe,23-25t,",
-    "Vehicule 3 axe,peste 25t,", "Vehicule 4 axe,23-25t,", "Vehicule 4 axe,25-27t,",
-    "Vehicule 4 axe,27-29t,",    "Vehicule 4 axe,29-31t,", "Vehicule 4 axe,peste 31t,"};
-const std::vector<std::string> kCombinationBands = {
-    "Vehicule 2+1 axe,12-14t,",    "Vehicule 2+1 axe,14-16t,",    "Vehicule 2+1 axe,16-18t,",
-    "Vehicule 2+1 axe,18-20t,",    "Vehicule 2+1 axe,20-22t,",    "Vehicule 2+1 axe,22-23t,",
-    "Vehicule 2+1 axe,23-25t,",    "Vehicule 2+1 axe,peste 25t,", "Vehicule 2+2 axe,23-25t,",
-    "Vehicule 2+2 axe,25-26t,",    "Vehicule 2+2 axe,26-28t,",    "Vehicule 2+2 axe,28-29t,",
-    "Vehicule 2+2 axe,29-31t,",    "Vehicule 2+2 axe,31-33t,",    "Vehicule 2+2 axe,33-36t,",
-    "Vehicule 2+2 axe,peste 36t,", "Vehicule 2+3 axe,36-38t,",    "Vehicule 2+3 axe,peste 38t,",
-    "Vehicule 3+2 axe,36-38t,",    "Vehicule 3+2 axe,38-40t,",    "Vehicule 3+2 axe,peste 40t,",
-    "Vehicule 3+3 axe,36-38t,",    "Vehicule 3+3 axe,38-40t,",    "Vehicule 3+3 axe,peste 40t,"};
-const std::vector<std::string> kBoats = {"Luntre,barca,scuter,uz personal",
-                                         "Barca fara motor",
-                                         "Barca cu motor",
-                                         "Nave de sport si agrement",
-                                         "Scutere de apa",
-                                         "Remorcher pana la 500CP",
-                                         "Remorcher pana la 2000CP",
-                                         "Remorcher pana la 4000CP",
-                                         "Remorcher peste 4000CP",
-                                         "Vapoare",
-                                         "Ceam,slep,barja pana la 1500to",
-                                         "Ceam,slep,barja 1500-3000to",
-                                         "Ceam,slep,barja peste 3000to"};
 // Fees of page 7, in the order of LIN1 .. LIN6.
 const std::vector<std::string> kFees = {"Concesionari", "Iluminat", "Apa potabila",
                                         "PSI",          "Paza",     "Vehicule lente"};
@@ -251,16 +226,10 @@ void Commune::makeRates() {
     };
     auto setFixed = [&](const std::string& key, Fixed v) { rates_.set(key, decimalText(v)); };
 
-    // Land outside the built-up area, lei per ha by category and zone.
-    const std::map<int, std::array<int, 4>> outside = {
-        {1, {40, 37, 35, 30}}, {2, {22, 20, 18, 14}}, {3, {44, 42, 40, 34}}, {5, {44, 42, 40, 34}},
-        {7, {13, 11, 9, 6}},   {8, {24, 22, 20, 16}}, {11, {26, 25, 24, 20}}};
-    for (int n = 1; n <= 11; ++n)
-        for (int z = 0; z < 4; ++z) {
-            auto it = outside.find(n);
-            setWhole("EC" + std::to_string(n) + "Z" + kZones[z],
-                     it == outside.end() ? 0 : it->second[z]);
-        }
+    // Every rate at its default first (the land outside the built-up area keeps the defaults).
+    for (const admin::SettingDef* d : admin::iniTableSettings())
+        if (d->reading != admin::RateReading::NotARate)
+            rates_.set(d->key.toStdString(), d->defaultText.toStdString());
     // Buildings and annexes: the taxable value per m2 of the law times the zone and rank
     // coefficients (in hundredths), by material group.
     const int coefficients[6][4] = {{260, 250, 240, 230}, {250, 240, 230, 220},
@@ -786,7 +755,7 @@ void Commune::makeLines(Random& r, Taxpayer& t) const {
                 credit -= used;
                 tax -= used;
             }
-            add(kTaxLandOutside, kLandOutside[static_cast<size_t>(n - 1)], "ha", quantity, tax,
+            add(kTaxLandOutside, rateCaption("EC" + std::to_string(n) + "ZA"), "ha", quantity, tax,
                 percent, reduced);
         }
     }
@@ -837,26 +806,25 @@ void Commune::makeLines(Random& r, Taxpayer& t) const {
                     ageFactor(mul(s, divideHalfEven(rate, 1000)), t.pag2.at("CAA" + suffix) / kOne);
             }
         } else {
+            // Legal persons: a percentage of the inventory value, a higher one when not
+            // revalued, 15 % off when depreciated.
+            auto onValue = [&](const std::string& value, const std::string& depreciated,
+                               const std::string& notRevalued, const std::string& percentKey) {
+                const Fixed v = t.pag2.at(value);
+                if (t.pag2.textAt(notRevalued) == "DA")
+                    return divideHalfEven(mul(v, rates.rate("CoefPJ3")), 100);
+                const Fixed part = divideHalfEven(mul(v, rates.rate(percentKey)), 100);
+                return t.pag2.textAt(depreciated) == "DA" ? mul(part, 8500) : part;
+            };
             for (int n = 1; n <= 4; ++n) {
                 const std::string k = std::to_string(n);
-                const Fixed v = t.pag2.at("V" + k);
-                quantity += v;
-                Fixed part = t.pag2.textAt("INV" + k) == "DA"
-                                 ? divideHalfEven(mul(v, rates.rate("CoefPJ3")), 100)
-                                 : divideHalfEven(mul(v, rates.rate("NumericEdit1")), 100);
-                if (t.pag2.textAt("INV" + k) != "DA" && t.pag2.textAt("AM" + k) == "DA")
-                    part = mul(part, 8500);
-                tax += part;
+                quantity += t.pag2.at("V" + k);
+                tax += onValue("V" + k, "AM" + k, "INV" + k, "NumericEdit1");
             }
             int taxed = 0;
             for (const std::string k : {"1", "2"}) {
-                const Fixed v = t.pag2.at("VA" + k);
-                annexQuantity += v;
-                Fixed part = t.pag2.textAt("INVA" + k) == "DA"
-                                 ? divideHalfEven(mul(v, rates.rate("CoefPJ3")), 100)
-                                 : divideHalfEven(mul(v, rates.rate("NumericEdit2")), 100);
-                if (t.pag2.textAt("INVA" + k) != "DA" && t.pag2.textAt("AMA" + k) == "DA")
-                    part = mul(part, 8500);
+                annexQuantity += t.pag2.at("VA" + k);
+                Fixed part = onValue("VA" + k, "AMA" + k, "INVA" + k, "NumericEdit2");
                 if (part > 0 && ++taxed == 2) part = mul(part, 11500);
                 annexTax += part;
             }
@@ -890,7 +858,7 @@ void Commune::makeLines(Random& r, Taxpayer& t) const {
                 quantity += s;
                 tax += mul(s, rates.rate("IA" + std::to_string(n) + std::to_string(k)));
             }
-            add(kTaxLandInside, kLandInside[static_cast<size_t>(n - 1)], "ha", quantity,
+            add(kTaxLandInside, rateCaption("IA" + std::to_string(n) + "1"), "ha", quantity,
                 exempt ? 0 : tax, percent, !noJuridicReduction && !exempt);
         }
     }
@@ -925,25 +893,27 @@ void Commune::makeLines(Random& r, Taxpayer& t) const {
         };
         capacityLines("Tractoare inmatriculate ", "TRAC", "TBUC", 4, "AUTO13");
         capacityLines("Autobuze,autocare,microbuze ", "ATB", "ATBNR", 2, "AUTO12");
-        auto suspensionBands = [&](const std::string& prefix,
-                                   const std::vector<std::string>& names) {
+        // Goods vehicles and combinations: all bands with pneumatic suspension, then without.
+        auto suspensionBands = [&](const std::string& prefix, int bands) {
             for (const std::string s : {"A", "B"})
-                for (size_t n = 1; n <= names.size(); ++n) {
+                for (int n = 1; n <= bands; ++n) {
                     const std::string key = prefix + std::to_string(n) + s;
                     const int64_t count = t.pag5.at(key) / kOne;
-                    vehicle(names[n - 1] + (s == "A" ? "susp.pneum." : "fara susp.pneum."), "buc",
-                            whole(count), rates.rate(key) * count);
+                    vehicle(rateCaption(prefix + std::to_string(n) + "A") +
+                                (s == "A" ? "susp.pneum." : "fara susp.pneum."),
+                            "buc", whole(count), rates.rate(key) * count);
                 }
         };
-        suspensionBands("G", kGoodsBands);
-        suspensionBands("GC", kCombinationBands);
+        suspensionBands("G", 15);
+        suspensionBands("GC", 24);
         for (int n = 1; n <= 13; ++n) {
             const int64_t value = t.pag5.at("APA" + std::to_string(n)) / kOne;
             const Fixed rate = rates.rate("APA" + std::to_string(n));
             if (n == 10)
-                vehicle(kBoats[9], "tdw", whole(value), rate * blocksStarted(value, 1000));
+                vehicle(rateCaption("APA10"), "tdw", whole(value),
+                        rate * blocksStarted(value, 1000));
             else
-                vehicle(kBoats[static_cast<size_t>(n - 1)], "buc", whole(value), rate * value);
+                vehicle(rateCaption("APA" + std::to_string(n)), "buc", whole(value), rate * value);
         }
     }
 
@@ -1119,7 +1089,7 @@ void Commune::makeDebits(Random& r, Taxpayer& t) const {
     } else {
         d.grupa = kTaxLandOutside;
         d.fisier = "PAG1";
-        d.denum = kLandOutside[0];
+        d.denum = rateCaption("EC1ZA");
         const Fixed s = r.between(20, 300) * 100;
         d.pairs[0] = {"L1" + place.zone, decimalText(s)};
         amount = toLei(mul(s, rates_.rate("EC1Z" + place.zone)) * monthsLeft / 12);
