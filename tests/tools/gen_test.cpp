@@ -1,4 +1,4 @@
-#include "generator.h"
+#include "gen/generator.h"
 
 #include "app/text_rules.h"
 #include "data/tables.h"
@@ -417,6 +417,84 @@ TEST_F(GeneratedCommune, ReceiptLinesAddUpAndFollowTheirSeries) {
         undone.insert(table("UndelSold.dbf").number(r, "IDANUL"));
     for (const auto& [id, row] : first)
         EXPECT_EQ(undone.count(c.number(row, "IDANUL")) == 1, !cancelled.count(id)) << id;
+}
+
+// Cancelling a taxpayer's last receipt puts back the rows its undo rows hold: they must be the
+// rows of today with that receipt's payments added back.
+TEST_F(GeneratedCommune, UndoRowsHoldTheStateBeforeTheLastReceipt) {
+    const Table& c = table("Chitante.dbf");
+    std::map<int64_t, int64_t> lastOperation;  // taxpayer -> IDANUL of its last live receipt
+    for (const auto& r : c.rows())
+        if (c.text(r, "PLATNUME") != "ANULAT")
+            lastOperation[c.number(r, "IDGOS")] =
+                std::max(lastOperation[c.number(r, "IDGOS")], c.number(r, "IDANUL"));
+    // What each of those receipts paid, by (taxpayer, group, DENUM): the columns of a line.
+    std::map<std::tuple<int64_t, QString, QString>, std::map<QString, int64_t>> paid;
+    for (const auto& r : c.rows()) {
+        const int64_t id = c.number(r, "IDGOS");
+        if (c.text(r, "PLATNUME") == "ANULAT" || c.number(r, "IDANUL") != lastOperation[id])
+            continue;
+        auto& p = paid[{id, c.text(r, "GRUPA"), c.text(r, "DENUM")}];
+        for (const char* column : {"RESTANTA", "MAJOREST", "DEPOZIT", "CURENT", "MAJOR"})
+            p[column] += c.number(r, column);
+    }
+    ASSERT_FALSE(lastOperation.empty());
+
+    const Table& s = table("SoldCalc.dbf");
+    std::map<int64_t, QJsonArray> balances;
+    for (const auto& r : s.rows())
+        balances[s.number(r, "IDRES")] = r;
+    const Table& us = table("UndelSold.dbf");
+    int checked = 0;
+    for (const auto& r : us.rows()) {
+        const int64_t id = us.number(r, "IDGOS");
+        if (us.number(r, "IDANUL") != lastOperation[id]) continue;
+        const QJsonArray& now = balances.at(us.number(r, "IDRES"));
+        ASSERT_EQ(s.number(now, "IDGOS"), id);
+        auto p = paid[{id, s.text(now, "GRUPA"), QString()}];
+        EXPECT_EQ(us.number(r, "SUMA"), s.number(now, "SUMA"));
+        EXPECT_EQ(us.number(r, "REST"), s.number(now, "REST") + p["CURENT"]);
+        EXPECT_EQ(us.number(r, "DATOR"), s.number(now, "DATOR") + p["RESTANTA"]);
+        EXPECT_EQ(us.number(r, "MAJOR"), s.number(now, "MAJOR") + p["MAJOREST"]);
+        EXPECT_EQ(us.number(r, "DEPOZ"), s.number(now, "DEPOZ") - p["DEPOZIT"]);
+        ++checked;
+    }
+    EXPECT_EQ(checked, static_cast<int>(4 * lastOperation.size()));
+
+    const Table& d = table("Datorii.dbf");
+    std::map<int64_t, QJsonArray> lines;
+    for (const auto& r : d.rows())
+        lines[d.number(r, "IDDAT")] = r;
+    const Table& ud = table("UndelDat.dbf");
+    std::map<std::tuple<int64_t, QString, QString>, int64_t> restored;
+    for (const auto& r : ud.rows()) {
+        const int64_t id = ud.number(r, "IDGOS");
+        if (ud.number(r, "IDANUL") != lastOperation[id]) continue;
+        const QJsonArray& now = lines.at(ud.number(r, "IDDAT"));
+        EXPECT_EQ(ud.number(r, "SUMA2"), d.number(now, "SUMA2"));
+        EXPECT_EQ(ud.number(r, "RESTINI"), d.number(now, "RESTINI"));
+        restored[{id, d.text(now, "GRUPA"), d.text(now, "DOCJUS")}] +=
+            ud.number(r, "SUMA") + ud.number(r, "REST") - d.number(now, "SUMA") -
+            d.number(now, "REST");
+    }
+    const Table& deb = table("Debit.dbf");
+    std::map<int64_t, QJsonArray> debits;
+    for (const auto& r : deb.rows())
+        debits[deb.number(r, "IDDEB")] = r;
+    const Table& ub = table("UndelDebit.dbf");
+    for (const auto& r : ub.rows()) {
+        const int64_t id = ub.number(r, "IDGOS");
+        if (ub.number(r, "IDANUL") != lastOperation[id]) continue;
+        const QJsonArray& now = debits.at(ub.number(r, "IDDEB"));
+        EXPECT_EQ(ub.number(r, "SUMAINI"), deb.number(now, "SUMAINI"));
+        restored[{id, deb.text(now, "GRUPA"), deb.text(now, "DOCJUS")}] +=
+            ub.number(r, "SUMAC") - deb.number(now, "SUMAC");
+    }
+    for (const auto& [key, p] : paid) {
+        if (std::get<2>(key).isEmpty() && kTaxGroups.count(std::get<1>(key))) continue;
+        EXPECT_EQ(restored[key], p.at("CURENT") + p.at("RESTANTA"))
+            << std::get<1>(key).toStdString();
+    }
 }
 
 TEST_F(GeneratedCommune, ExtraDebitsOfEveryKindStartIncreasesTwoMonthsOn) {

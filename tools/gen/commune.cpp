@@ -1,11 +1,11 @@
-#include "commune.h"
+#include "gen/commune.h"
 
 #include "admin/settings_catalog.h"
 #include "app/version.h"
 #include "data/tables.h"
-#include "identity_codes.h"
+#include "gen/identity_codes.h"
+#include "gen/word_lists.h"
 #include "platform/dbf/field.h"
-#include "word_lists.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "random.h"
+#include "gen/random.h"
 
 #include <QDate>
 

@@ -1,10 +1,10 @@
-#include "generator.h"
+#include "gen/generator.h"
 
 #include "admin/settings_catalog.h"
 #include "app/version.h"
-#include "commune.h"
 #include "data/settings_file.h"
 #include "data/tables.h"
+#include "gen/commune.h"
 #include "platform/sql/database.h"
 
 #include <algorithm>

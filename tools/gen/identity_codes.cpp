@@ -1,4 +1,4 @@
-#include "identity_codes.h"
+#include "gen/identity_codes.h"
 
 #include <cstdio>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "generator.h"
+#include "gen/generator.h"
 
 #include <iostream>
 

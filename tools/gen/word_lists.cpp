@@ -1,4 +1,4 @@
-#include "word_lists.h"
+#include "gen/word_lists.h"
 
 namespace zavira::gen {
 
