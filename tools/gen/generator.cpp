@@ -78,6 +78,11 @@ const std::vector<std::string> kReceiptColumns = {
     "TIPF",   "PLATNUME", "INCANUME", "LEGITIMA", "RESTANTA", "MAJOREST", "DEPOZIT",
     "CURENT", "MAJOR",    "REDUCERE", "TOTAL",    "TIP"};
 
+size_t receiptColumn(const std::string& name) {
+    return static_cast<size_t>(std::find(kReceiptColumns.begin(), kReceiptColumns.end(), name) -
+                               kReceiptColumns.begin());
+}
+
 std::vector<std::string> withoutUndoId(std::vector<std::string> columns) {
     columns.erase(std::find(columns.begin(), columns.end(), "IDANUL"));
     return columns;
@@ -222,10 +227,11 @@ public:
                 if (r.cancelled) {
                     // Archived as it was, then kept with its amounts zeroed.
                     sql::Params archived = values;
-                    archived.erase(archived.begin() + 2);
+                    archived.erase(archived.begin() +
+                                   static_cast<std::ptrdiff_t>(receiptColumn("IDANUL")));
                     chitAnul_.insert(archived);
-                    values[15] = std::string("ANULAT");
-                    for (size_t i = 18; i <= 24; ++i)
+                    values[receiptColumn("PLATNUME")] = std::string("ANULAT");
+                    for (size_t i = receiptColumn("RESTANTA"); i <= receiptColumn("TOTAL"); ++i)
                         values[i] = int64_t{0};
                 }
                 chitante_.insert(values);
