@@ -129,6 +129,13 @@ void SettingsFile::write(const QString& section, const QString& key, const QStri
     ini.save(path_);
 }
 
+void SettingsFile::writeAll(const QString& section, const std::vector<std::pair<QString, QString>>& values) {
+    ExclusiveHold hold(folder_);
+    IniText ini = IniText::load(path_);
+    for (const auto& [key, value] : values) ini.set(section, key, value);
+    ini.save(path_);
+}
+
 QString SettingsFile::takeNext(const QString& section, const QString& key) {
     ExclusiveHold hold(folder_);
     IniText ini = IniText::load(path_);

@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace zavira::data {
 
@@ -22,6 +24,8 @@ public:
 
     QString read(const QString& section, const QString& key) const;  // "" when missing
     void write(const QString& section, const QString& key, const QString& value);
+    // Several keys of one section in one change of the file.
+    void writeAll(const QString& section, const std::vector<std::pair<QString, QString>>& values);
 
     // The stored number (missing or empty: 1), leaving the next one stored. A value that is not
     // a whole number fails with "'<value>' is not a valid integer value" and stores nothing.

@@ -147,11 +147,11 @@ std::vector<SeededCounter> seedCounters(sql::Database& db) {
             if (const auto* d = std::get_if<double>(&v))
                 highest = std::max(highest, static_cast<int64_t>(*d));
         }
-        const SeededCounter counter{QString::fromLatin1(source.key), highest + 1};
-        settings.write(admin::kSectionServer.toString(), counter.key,
-                       QString::number(counter.value));
-        seeded.push_back(counter);
+        seeded.push_back({QString::fromLatin1(source.key), highest + 1});
     }
+    std::vector<std::pair<QString, QString>> values;
+    for (const auto& counter : seeded) values.emplace_back(counter.key, QString::number(counter.value));
+    settings.writeAll(admin::kSectionServer.toString(), values);
     return seeded;
 }
 

@@ -209,8 +209,18 @@ void alterTable(Folder& folder, const std::filesystem::path& file, const std::ve
 void packTable(Folder& folder, const std::filesystem::path& file) {
     Header current;
     {
+        // A table without deleted records is already packed: nothing to rewrite.
         DbfFile in(file, file.stem().string(), false);
         current = in.header();
+        bool anyDeleted = false;
+        std::string chunk;
+        const uint32_t step = std::max<uint32_t>(1, (1u << 20) / current.recordLength);
+        for (uint32_t first = 0; first < in.recordCount() && !anyDeleted; first += step) {
+            uint32_t n = in.readRecords(first, step, chunk);
+            for (uint32_t k = 0; k < n && !anyDeleted; ++k)
+                anyDeleted = DbfFile::isDeleted(chunk.data() + static_cast<size_t>(k) * current.recordLength);
+        }
+        if (!anyDeleted) return;
     }
     folder.replaceFile(file, [&](const std::filesystem::path& temp) { rewrite(file, temp, current, true, {}); });
 }
