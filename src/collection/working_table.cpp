@@ -39,12 +39,15 @@ WorkingTableBase::WorkingTableBase(std::string name, const std::vector<const cha
 }
 
 void WorkingTableBase::recreate(sql::Database& db) const {
-    drop(db);
+    db.exec("DROP TABLE IF EXISTS " + qualified_);
     db.exec("CREATE TEMP TABLE \"" + name_ + "\" (" + sqlColumns_ + ")");
+    created_ = true;
 }
 
 void WorkingTableBase::drop(sql::Database& db) const {
+    if (!created_) return;
     db.exec("DROP TABLE IF EXISTS " + qualified_);
+    created_ = false;
 }
 
 void WorkingTableBase::clear(sql::Database& db) const {

@@ -43,6 +43,7 @@ public:
 
     // Drops the table when it exists and creates it empty.
     void recreate(sql::Database& db) const;
+    // Drops the table if this object created it.
     void drop(sql::Database& db) const;
     void clear(sql::Database& db) const;
 
@@ -56,6 +57,7 @@ private:
     std::string columnList_;
     std::string sqlColumns_;
     size_t columnCount_ = 0;
+    mutable bool created_ = false;
 };
 
 // Reads and writes a column value of a row member.
