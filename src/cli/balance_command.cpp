@@ -25,12 +25,9 @@ public:
 
         collection::BalanceSession session(*db);
         const app::Money total = session.CalcOm(taxpayer, a.date, settings);
-        JsonObject json(ctx.out);
-        json.table("impozite", *db, session.tableName(BalanceTable::Impozite));
-        json.table("taxe", *db, session.tableName(BalanceTable::Taxe));
-        json.table("debite", *db, session.tableName(BalanceTable::Debite));
-        json.text("total", total.toString().toStdString());
-        json.finish();
+        printBalance(ctx.out, *db, session.tableName(BalanceTable::Impozite),
+                     session.tableName(BalanceTable::Taxe), session.tableName(BalanceTable::Debite),
+                     total);
         return 0;
     }
 };

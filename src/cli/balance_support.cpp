@@ -14,8 +14,7 @@ const char* kDateFormat = "dd.MM.yyyy";
 qint64 parseIdgos(const std::string& value) {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
     const QString text = QString::fromStdString(value);
-    if (!digits.match(text).hasMatch() || text.toLongLong() == 0)
-        throw UsageError("malformed taxpayer id '" + value + "'");
+    if (!digits.match(text).hasMatch()) throw UsageError("malformed taxpayer id '" + value + "'");
     return text.toLongLong();
 }
 
@@ -111,6 +110,16 @@ void JsonObject::text(const std::string& key, const std::string& value) {
 
 void JsonObject::finish() {
     out_ << "\n}\n";
+}
+
+void printBalance(std::ostream& out, sql::Database& db, const std::string& impozite,
+                  const std::string& taxe, const std::string& debite, app::Money total) {
+    JsonObject json(out);
+    json.table("impozite", db, impozite);
+    json.table("taxe", db, taxe);
+    json.table("debite", db, debite);
+    json.text("total", total.toString().toStdString());
+    json.finish();
 }
 
 }  // namespace zavira::cli

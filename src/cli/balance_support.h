@@ -2,6 +2,7 @@
 
 // What the commands on one taxpayer's balance share: their options and their JSON output.
 
+#include "app/money.h"
 #include "cli/command.h"
 #include "collection/balance_session.h"
 #include "platform/sql/database.h"
@@ -59,5 +60,10 @@ private:
     std::ostream& out_;
     bool first_ = true;
 };
+
+// A balance's three working tables and its total:
+//   {"impozite": [...], "taxe": [...], "debite": [...], "total": "308.00"}
+void printBalance(std::ostream& out, sql::Database& db, const std::string& impozite,
+                  const std::string& taxe, const std::string& debite, app::Money total);
 
 }  // namespace zavira::cli

@@ -28,12 +28,9 @@ public:
         collection::DocumentBalanceSession session(*db);
         const app::Money total = session.CalcDocumentBalance(
             a.idgos, collection::documentBalanceOptions(taxpayer, settings, a.noReduction, a.date));
-        JsonObject json(ctx.out);
-        json.table("impozite", *db, session.tableName(DocumentBalanceTable::ImpTmp));
-        json.table("taxe", *db, session.tableName(DocumentBalanceTable::ZaviraTmp));
-        json.table("debite", *db, session.tableName(DocumentBalanceTable::DebTmp));
-        json.text("total", total.toString().toStdString());
-        json.finish();
+        printBalance(ctx.out, *db, session.tableName(DocumentBalanceTable::ImpTmp),
+                     session.tableName(DocumentBalanceTable::ZaviraTmp),
+                     session.tableName(DocumentBalanceTable::DebTmp), total);
         return 0;
     }
 };

@@ -8,16 +8,9 @@ namespace zavira::collection {
 namespace {
 
 std::vector<WorkingColumn<TaxGroupRow>> impoziteColumns() {
-    using R = TaxGroupRow;
-    return {{"IDRES DECIMAL(10,0)", &R::IDRES},   {"GRUPA CHAR(60)", &R::GRUPA},
-            {"SUMA DECIMAL(6,0)", &R::SUMA},      {"REST DECIMAL(6,0)", &R::REST},
-            {"REDUC DECIMAL(6,0)", &R::REDUC},    {"SCUTIRE DECIMAL(6,0)", &R::SCUTIRE},
-            {"DATOR DECIMAL(6,0)", &R::DATOR},    {"DEPOZ DECIMAL(6,0)", &R::DEPOZ},
-            {"MAJOR DECIMAL(6,0)", &R::MAJOR},    {"TIP CHAR(1)", &R::TIP},
-            {"CUR1 DECIMAL(6,0)", &R::CUR1},      {"RAM1 DECIMAL(6,0)", &R::RAM1},
-            {"MAJOR1 DECIMAL(6,0)", &R::MAJOR1},  {"RED1 DECIMAL(6,0)", &R::RED1},
-            {"SCUT1 DECIMAL(6,0)", &R::SCUT1},    {"DEPLATA DECIMAL(6,0)", &R::DEPLATA},
-            {"ACHITAT DECIMAL(6,0)", &R::ACHITAT}};
+    auto columns = taxGroupColumns<TaxGroupRow>();
+    columns.push_back({"ACHITAT DECIMAL(6,0)", &TaxGroupRow::ACHITAT});
+    return columns;
 }
 
 std::vector<WorkingColumn<TaxRow>> taxeColumns() {
@@ -167,13 +160,7 @@ BalanceSession::BalanceSession(sql::Database& db)
     : db_(db), tables_(std::make_unique<Tables>(nextWorkingSession())) {}
 
 BalanceSession::~BalanceSession() {
-    for (const WorkingTableBase* table : tables_->all()) {
-        try {
-            table->drop(db_);
-        } catch (const std::exception&) {
-            // The connection is going away with its temp schema.
-        }
-    }
+    dropQuietly(db_, tables_->all());
 }
 
 const std::string& BalanceSession::tableName(BalanceTable table) const {

@@ -6,18 +6,6 @@ namespace zavira::collection {
 
 namespace {
 
-std::vector<WorkingColumn<DocumentTaxGroupRow>> impTmpColumns() {
-    using R = DocumentTaxGroupRow;
-    return {{"IDRES DECIMAL(10,0)", &R::IDRES},  {"GRUPA CHAR(60)", &R::GRUPA},
-            {"SUMA DECIMAL(6,0)", &R::SUMA},     {"REST DECIMAL(6,0)", &R::REST},
-            {"REDUC DECIMAL(6,0)", &R::REDUC},   {"SCUTIRE DECIMAL(6,0)", &R::SCUTIRE},
-            {"DATOR DECIMAL(6,0)", &R::DATOR},   {"DEPOZ DECIMAL(6,0)", &R::DEPOZ},
-            {"MAJOR DECIMAL(6,0)", &R::MAJOR},   {"TIP CHAR(1)", &R::TIP},
-            {"CUR1 DECIMAL(6,0)", &R::CUR1},     {"RAM1 DECIMAL(6,0)", &R::RAM1},
-            {"MAJOR1 DECIMAL(6,0)", &R::MAJOR1}, {"RED1 DECIMAL(6,0)", &R::RED1},
-            {"SCUT1 DECIMAL(6,0)", &R::SCUT1},   {"DEPLATA DECIMAL(6,0)", &R::DEPLATA}};
-}
-
 std::vector<WorkingColumn<DocumentTaxRow>> zaviraTmpColumns() {
     using R = DocumentTaxRow;
     return {{"IDDAT DECIMAL(10,0)", &R::IDDAT},
@@ -60,7 +48,7 @@ DocumentBalanceOptions documentBalanceOptions(const BalanceTaxpayer& taxpayer,
 
 struct DocumentBalanceSession::Tables {
     explicit Tables(int session)
-        : impTmp(workingTableName("ImpTmp", session), impTmpColumns()),
+        : impTmp(workingTableName("ImpTmp", session), taxGroupColumns<DocumentTaxGroupRow>()),
           zaviraTmp(workingTableName("ZaviraTmp", session), zaviraTmpColumns()),
           debTmp(workingTableName("DebTmp", session), debTmpColumns()) {}
 
@@ -73,15 +61,7 @@ DocumentBalanceSession::DocumentBalanceSession(sql::Database& db)
     : db_(db), tables_(std::make_unique<Tables>(nextWorkingSession())) {}
 
 DocumentBalanceSession::~DocumentBalanceSession() {
-    const std::vector<const WorkingTableBase*> tables = {&tables_->impTmp, &tables_->zaviraTmp,
-                                                         &tables_->debTmp};
-    for (const WorkingTableBase* table : tables) {
-        try {
-            table->drop(db_);
-        } catch (const std::exception&) {
-            // The connection is going away with its temp schema.
-        }
-    }
+    dropQuietly(db_, {&tables_->impTmp, &tables_->zaviraTmp, &tables_->debTmp});
 }
 
 const std::string& DocumentBalanceSession::tableName(DocumentBalanceTable table) const {

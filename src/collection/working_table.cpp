@@ -110,6 +110,15 @@ void readColumn(const sql::Value& value, QDate& out) {
         out = QDate::fromString(QString::fromStdString(*s), Qt::ISODate);
 }
 
+void dropQuietly(sql::Database& db, const std::vector<const WorkingTableBase*>& tables) noexcept {
+    for (const WorkingTableBase* table : tables) {
+        try {
+            table->drop(db);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
 std::string workingTableName(const char* stem, int session) {
     return stem + std::to_string(session);
 }

@@ -120,6 +120,25 @@ private:
     std::vector<WorkingColumn<Row>> columns_;
 };
 
+// Drops the tables a session made, ignoring failures: the session is going away, and the temp
+// schema goes with its connection in any case.
+void dropQuietly(sql::Database& db, const std::vector<const WorkingTableBase*>& tables) noexcept;
+
+// The columns of a `SoldCalc.dbf` row and its computed figures, the same in the collection
+// window's tax-groups table and the document balance's main-groups table.
+template <typename Row>
+std::vector<WorkingColumn<Row>> taxGroupColumns() {
+    using R = Row;
+    return {{"IDRES DECIMAL(10,0)", &R::IDRES},  {"GRUPA CHAR(60)", &R::GRUPA},
+            {"SUMA DECIMAL(6,0)", &R::SUMA},     {"REST DECIMAL(6,0)", &R::REST},
+            {"REDUC DECIMAL(6,0)", &R::REDUC},   {"SCUTIRE DECIMAL(6,0)", &R::SCUTIRE},
+            {"DATOR DECIMAL(6,0)", &R::DATOR},   {"DEPOZ DECIMAL(6,0)", &R::DEPOZ},
+            {"MAJOR DECIMAL(6,0)", &R::MAJOR},   {"TIP CHAR(1)", &R::TIP},
+            {"CUR1 DECIMAL(6,0)", &R::CUR1},     {"RAM1 DECIMAL(6,0)", &R::RAM1},
+            {"MAJOR1 DECIMAL(6,0)", &R::MAJOR1}, {"RED1 DECIMAL(6,0)", &R::RED1},
+            {"SCUT1 DECIMAL(6,0)", &R::SCUT1},   {"DEPLATA DECIMAL(6,0)", &R::DEPLATA}};
+}
+
 // A name for a session's working table, unique in the process: the stem and a number
 // ("Impozite3").
 std::string workingTableName(const char* stem, int session);
