@@ -94,6 +94,9 @@ bool belongsInDebite(const DebitRow& row);
 struct BalanceSettings {
     bool bonif50 = false;           // BONIF50: the reduction also for a year's tax under 50 lei
     bool reducereJuridice = false;  // REDUCERE_JURIDICE: the reduction also for legal persons
+    // FARAMAJORARI as stored: the register's "Fara majorari" counts only while it is "DA"
+    // (see noIncreaseFor).
+    QString faraMajorari = QStringLiteral("NU");
 };
 
 struct BalanceInputs {
