@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/settings_command.h"
 
 namespace zavira::cli {
 
@@ -8,6 +9,7 @@ std::unique_ptr<Command> makeSqlCommand();
 std::vector<std::unique_ptr<Command>> allCommands() {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(makeSqlCommand());
+    commands.push_back(std::make_unique<SettingsCommand>());
     return commands;
 }
 
