@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/prompter.h"
 #include "data/settings_file.h"
 #include "platform/sql/database.h"
 #include "support/temp_dir.h"
 
 #include <QString>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
@@ -17,6 +20,18 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace zavira::test {
+
+// Runs the call and expects it to refuse with that field and text.
+template <typename Call>
+void expectRefusal(Call&& call, const QString& field, const QString& text) {
+    try {
+        call();
+        ADD_FAILURE() << "not refused: " << text.toStdString();
+    } catch (const app::Refusal& r) {
+        EXPECT_EQ(r.field(), field);
+        EXPECT_EQ(r.text(), text);
+    }
+}
 
 // A data folder in a temporary directory with its connection and settings file; tables are
 // created from the data folder's layouts (data/tables.h).

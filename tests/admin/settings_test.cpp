@@ -304,13 +304,7 @@ TEST_P(SetText, RefusesWhatTheSettingCannotTake) {
     if (!d) d = findRate(QString(c.key));
     if (!d) d = &fileDef(c.key);
     Settings s;
-    try {
-        s.setText(*d, QString(c.value));
-        FAIL() << c.key << " took '" << c.value << "'";
-    } catch (const app::Refusal& r) {
-        EXPECT_EQ(r.field(), QString(c.key));
-        EXPECT_EQ(r.text(), QString(c.message));
-    }
+    test::expectRefusal([&] { s.setText(*d, QString(c.value)); }, c.key, c.message);
     EXPECT_EQ(s, Settings());
 }
 
