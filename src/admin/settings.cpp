@@ -277,9 +277,10 @@ Settings Settings::load(sql::Database& db, data::SettingsFile& file,
     if (db.hasTable(kIniTable)) {
         for (const sql::Row& row :
              db.query("SELECT FORMA, NUME, VALOARE FROM Ini ORDER BY FORMA, NUME")) {
-            const SettingDef* d =
-                findSetting(SettingStore::IniTable, row.qtext("FORMA"), row.qtext("NUME"));
-            if (d) s.values_[s.indexOf(*d)] = loadedText(*d, row.qtext("VALOARE"));
+            const auto it = index().iniKey.constFind(row.qtext("NUME"));
+            if (it == index().iniKey.cend()) continue;
+            const SettingDef& d = *index().held[*it];
+            if (d.group == row.qtext("FORMA")) s.values_[*it] = loadedText(d, row.qtext("VALOARE"));
         }
     }
     for (const SettingDef* d : held()) {

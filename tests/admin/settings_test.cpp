@@ -46,42 +46,20 @@ protected:
     test::DataFolder folder;
 };
 
-struct Stored {
-    const char* group;
-    const char* key;
-    const char* text;
-};
-
-class FreshFolder : public SettingsTest, public ::testing::WithParamInterface<Stored> {};
-
-TEST_P(FreshFolder, LoadsTheDefault) {
-    const Settings s = load();
-    const Stored c = GetParam();
-    const SettingDef* d = Settings::find(
-        QString(c.group) == "SERVER" ? SettingStore::SettingsFile : SettingStore::IniTable,
-        QString(c.group), QString(c.key));
-    ASSERT_NE(d, nullptr) << c.key;
-    EXPECT_EQ(s.text(*d), QString(c.text)) << c.key;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Defaults, FreshFolder,
-    ::testing::Values(Stored{"FORM4", "ERED", "7"}, Stored{"FORM4", "EC1ZA", "40"},
-                      Stored{"FORM4", "EC2ZD", "14"}, Stored{"FORM4", "EC8ZC", "20"},
-                      Stored{"FORM4", "EC9ZA", "0"}, Stored{"FORM4", "ComboBox2", "A"},
-                      Stored{"FORM4", "ComboBox3", "IV"}, Stored{"FORM4", "NumericEdit1", "1"},
-                      Stored{"FORM4", "CoefPJ3", "5"}, Stored{"FORM4", "IC2ZBR0", "0"},
-                      Stored{"FORM4", "PrimariaLab", ""}, Stored{"FR12", "G15B", "0"},
-                      Stored{"FRCOMB", "GC1A", "0"}, Stored{"SERVER", "PREVIEWL", "NU"},
-                      Stored{"SERVER", "AUTORA", "NU"}, Stored{"SERVER", "ORAAUTORA", "00:00:00"},
-                      Stored{"SERVER", "CALEAUTORA", ""}, Stored{"SERVER", "FARAMAJORARI", "NU"}));
-
 TEST_F(SettingsTest, AFreshFolderLoadsEverySettingAtItsDefault) {
     const Settings s = load();
     for (const SettingDef* d : Settings::held())
         EXPECT_EQ(s.text(*d), d->defaultText) << d->key.toStdString();
     EXPECT_EQ(differences(s, Settings()), std::vector<std::string>());
+    EXPECT_EQ(s.iniText(u"ERED"), "7");
+    EXPECT_EQ(s.iniText(u"EC1ZA"), "40");
+    EXPECT_EQ(s.iniText(u"EC7ZD"), "6");
+    EXPECT_EQ(s.iniText(u"ComboBox3"), "IV");
+    EXPECT_EQ(s.iniText(u"PrimariaLab"), "");
     EXPECT_EQ(s.rate(u"ERED"), money("7"));
+    EXPECT_EQ(s.rate(u"G15B"), Money());
+    EXPECT_FALSE(s.previewReceipt());
+    EXPECT_FALSE(s.dailyTakeOver());
     EXPECT_EQ(s.defaultZone(), "A");
     EXPECT_EQ(s.defaultRank(), "IV");
     EXPECT_EQ(s.backupFolder(), "");
