@@ -1,9 +1,6 @@
 #include "admin/settings_catalog.h"
 
-#include "app/text_rules.h"
-
 #include <charconv>
-#include <limits>
 #include <string>
 
 namespace zavira::admin {
@@ -319,24 +316,6 @@ std::vector<SettingDef> buildCatalog() {
     return b.list;
 }
 
-// Splits a decimal number (sign, digits, optional point and digits); false for anything else.
-bool splitDecimal(QStringView text, bool& negative, QStringView& whole, QStringView& fraction) {
-    QStringView t = app::trimBlanks(text);
-    negative = false;
-    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) {
-        negative = t[0] == u'-';
-        t = t.mid(1);
-    }
-    const qsizetype point = t.indexOf(u'.');
-    whole = point < 0 ? t : t.left(point);
-    fraction = point < 0 ? QStringView() : t.mid(point + 1);
-    if (whole.isEmpty() && fraction.isEmpty()) return false;
-    for (QStringView part : {whole, fraction})
-        for (QChar c : part)
-            if (c < u'0' || c > u'9') return false;
-    return true;
-}
-
 }  // namespace
 
 QString pageCaption(AdminPage page) {
@@ -422,48 +401,19 @@ QString annexRateKey(int materialClass, QStringView zone, int rank) {
     return zoneRankKey(materialClass <= 0 ? "IA1" : "IA2", zone, rank);
 }
 
-int64_t rateValue(QStringView text) {
-    bool negative;
-    QStringView whole, fraction;
-    if (!splitDecimal(text, negative, whole, fraction)) return 0;
-    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-    int64_t units = 0;  // ten-thousandths
-    for (QChar c : whole) {
-        const int digit = c.unicode() - '0';
-        if (units > (kMax - digit) / 10) return 0;
-        units = units * 10 + digit;
-    }
-    for (int i = 0; i < 4; ++i) {
-        const int digit = i < fraction.size() ? fraction[i].unicode() - '0' : 0;
-        if (units > (kMax - digit) / 10) return 0;
-        units = units * 10 + digit;
-    }
-    if (fraction.size() > 4) {
-        const int next = fraction[4].unicode() - '0';
-        bool rest = false;
-        for (QChar c : fraction.mid(5))
-            rest = rest || c != u'0';
-        const bool up = next > 5 || (next == 5 && (rest || units % 2 == 1));
-        if (up) {
-            if (units == kMax) return 0;
-            ++units;
-        }
-    }
-    return negative ? -units : units;
+app::Money rateValue(QStringView text) {
+    return app::Money::fromTextRounded(text).value_or(app::Money());
 }
 
 double rateValueFloat(QStringView text) {
-    bool negative;
-    QStringView whole, fraction;
-    if (!splitDecimal(text, negative, whole, fraction)) return 0.0;
-    const std::string digits = (whole.isEmpty() ? QStringLiteral("0") : whole.toString())
-                                   .append(u'.')
-                                   .append(fraction)
-                                   .append(u'0')
-                                   .toStdString();
+    // Money's reading decides what is a number, so both readings take the same texts.
+    if (!app::Money::fromTextRounded(text)) return 0.0;
+    QStringView t = text.trimmed();
+    if (t.startsWith(u'+')) t = t.mid(1);
+    const std::string digits = t.toString().toStdString();
     double value = 0.0;
     std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return negative ? -value : value;
+    return value;
 }
 
 }  // namespace zavira::admin

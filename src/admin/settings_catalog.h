@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/money.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -107,11 +109,11 @@ QString buildingRateKey(int materialClass, QStringView zone, int rankIndex);
 QString annexRateKey(int materialClass, QStringView zone, int rankIndex);
 
 // The value of a rate's stored text: a decimal number with a point, optional sign and surrounding
-// blanks ("7", " 12.5 ", "-0.25"). Any other text (empty, "1,5", "12a", "1e3") and a number too
-// large to hold read as 0.
-// Fixed point: in ten-thousandths, extra decimals rounded half to even ("40" -> 400000).
-int64_t rateValue(QStringView text);
-// Floating point, for the rates read that way.
+// blanks ("7", " 12.5 ", "-0.25"), as app::Money reads it. Any other text (empty, "1,5", "12a",
+// "1e3") and a number too large to hold read as 0.
+// Fixed point: four decimals, extra decimals rounded half to even ("0.00015" -> 0.0002).
+app::Money rateValue(QStringView text);
+// Floating point, for the rates read that way; the same texts are numbers, without rounding.
 double rateValueFloat(QStringView text);
 
 }  // namespace zavira::admin

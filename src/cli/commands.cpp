@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/settings_command.h"
 
 namespace zavira::cli {
 
@@ -16,6 +17,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(makeBalanceCommand());
     commands.push_back(makeDocBalanceCommand());
     commands.push_back(makeDistributeCommand());
+    commands.push_back(std::make_unique<SettingsCommand>());
     return commands;
 }
 

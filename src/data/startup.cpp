@@ -1,6 +1,6 @@
 #include "data/startup.h"
 
-#include "admin/classification_codes.h"
+#include "admin/budget_codes.h"
 #include "admin/settings_catalog.h"
 #include "admin/settings_table.h"
 #include "app/embedded_files.h"

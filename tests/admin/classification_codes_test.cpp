@@ -1,4 +1,4 @@
-#include "admin/classification_codes.h"
+#include "admin/budget_codes.h"
 #include "admin/settings_table.h"
 #include "data/settings_file.h"
 #include "support/temp_dir.h"

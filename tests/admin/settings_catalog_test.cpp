@@ -249,7 +249,7 @@ struct ValueCase {
 class RateValue : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(RateValue, ReadsFixedPointAndNonNumbersAsZero) {
-    EXPECT_EQ(rateValue(QString(GetParam().text)), GetParam().tenThousandths)
+    EXPECT_EQ(rateValue(QString(GetParam().text)).units(), GetParam().tenThousandths)
         << "'" << GetParam().text << "'";
 }
 
@@ -273,11 +273,15 @@ TEST(RateValueFloat, ReadsTheSameTextsAsFloatingPoint) {
     EXPECT_DOUBLE_EQ(rateValueFloat(u" 2.5 "), 2.5);
     EXPECT_DOUBLE_EQ(rateValueFloat(u"-1"), -1.0);
     EXPECT_DOUBLE_EQ(rateValueFloat(u".5"), 0.5);
+    EXPECT_DOUBLE_EQ(rateValueFloat(u"+3."), 3.0);
+    EXPECT_DOUBLE_EQ(rateValueFloat(u"-.25"), -0.25);
     EXPECT_DOUBLE_EQ(rateValueFloat(u"40"), 40.0);
     EXPECT_DOUBLE_EQ(rateValueFloat(u"0.123456789"), 0.123456789);  // no rounding to 4 decimals
     EXPECT_EQ(rateValueFloat(u"1,5"), 0.0);
     EXPECT_EQ(rateValueFloat(u"x"), 0.0);
     EXPECT_EQ(rateValueFloat(u""), 0.0);
+    EXPECT_EQ(rateValueFloat(u"1e3"), 0.0);
+    EXPECT_EQ(rateValueFloat(u"922337203685478"), 0.0);  // beyond what a Money holds
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ size_t Layout::index(std::string_view column) const {
 
 void RateSet::set(const std::string& key, const std::string& valueText) {
     text[key] = valueText;
-    value[key] = admin::rateValue(QString::fromStdString(valueText));
+    value[key] = admin::rateValue(QString::fromStdString(valueText)).units();
 }
 
 Fixed RateSet::rate(const std::string& key) const {
