@@ -1,4 +1,6 @@
+#include "app/ui/program.h"
 #include "app/ui/startup_window.h"
+#include "app/ui/tform3.h"
 #include "app/ui/ui_prompter.h"
 #include "app/version.h"
 #include "data/startup.h"
@@ -7,7 +9,6 @@
 #include "platform/desktop/single_instance.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QPalette>
 #include <QPointer>
 #include <QToolTip>
@@ -20,13 +21,10 @@ using namespace zavira;
 
 // The handover from the start-up window to the main window: the one place that builds and shows
 // the program's main window from what the start-up sequence found.
-std::unique_ptr<QMainWindow> showMainWindow(const data::StartupResult& startup) {
-    auto window = std::make_unique<QMainWindow>();
-    window->setObjectName(QStringLiteral("TMainForm"));
-    window->setWindowTitle(app::versionTitle());
-    window->resize(800, 120);
-    window->show();
-    return window;
+std::unique_ptr<app::Program> showMainWindow(desktop::ConfigStore& config, const data::StartupResult& startup) {
+    auto program = std::make_unique<app::Program>(config, startup);
+    program->mainWindow().show();
+    return program;
 }
 
 }  // namespace
@@ -51,16 +49,21 @@ int main(int argc, char** argv) {
     app::UiPrompter prompter;
     app::TForm1 startupWindow(sequence, prompter);
 
-    std::unique_ptr<QMainWindow> mainWindow;
+    std::unique_ptr<app::Program> program;
     QObject::connect(&instance, &desktop::SingleInstance::activationRequested, [&] {
-        app::bringToFront(mainWindow ? static_cast<QWidget*>(mainWindow.get()) : &startupWindow);
+        app::bringToFront(program ? static_cast<QWidget*>(&program->mainWindow()) : &startupWindow);
     });
     QObject::connect(&startupWindow, &app::TForm1::finished, [&](bool showMain) {
         if (!showMain) {
             QApplication::exit(1);
             return;
         }
-        mainWindow = showMainWindow(startupWindow.result());
+        try {
+            program = showMainWindow(config, startupWindow.result());
+        } catch (const std::exception& e) {
+            prompter.error(QStringLiteral("Zavira"), QString::fromStdString(e.what()));
+            QApplication::exit(1);
+        }
     });
 
     startupWindow.show();

@@ -1,0 +1,66 @@
+#include "app/ui/program.h"
+
+#include "app/ui/tform3.h"
+#include "data/settings_file.h"
+#include "platform/desktop/shell_open.h"
+
+#include <QFileInfo>
+
+namespace zavira::app {
+
+namespace {
+
+// The document models of the data folder that the "Modele listare - Retusare" entries open for
+// editing with the program the desktop associates with them.
+struct ModelEntry {
+    MainEntry entry;
+    const char* file;
+};
+constexpr ModelEntry kModels[] = {
+    {MainEntry::ModelNotice, "Instiintare.rtf"},
+    {MainEntry::ModelSummons, "Somatie.rtf"},
+    {MainEntry::ModelEnforcementTitle, "Executoriu.rtf"},
+    {MainEntry::ModelGarnishmentAddress, "AIP.rtf"},
+    {MainEntry::ModelGarnishmentAnnex, "Aferent.rtf"},
+    {MainEntry::ModelDebtConfirmation, "ConfirmareD.rtf"},
+};
+
+}  // namespace
+
+Program::Program(desktop::ConfigStore& config, data::StartupResult startup)
+    : config_(config), startup_(std::move(startup)) {
+    reloadSettings();
+    SessionSettings s;
+    s.dataFolder = startup_.dataFolder.toStdString();
+    s.networkMode = startup_.networkMode;
+    s.backupFolder = config_.value(desktop::ConfigStore::kCaleSalvari);
+    s.initialPassword = config_.value(desktop::ConfigStore::kInitialPassword);
+    s.emptyRegister = startup_.emptyRegister;
+    s.previousProgramFolder = config_.value(desktop::ConfigStore::kPreviousEdition);
+    session_ = std::make_unique<Session>(std::move(s));
+    mainWindow_ = std::make_unique<TForm3>(*session_);
+    connectEntries();
+}
+
+Program::~Program() = default;
+
+void Program::reloadSettings() {
+    data::SettingsFile file(startup_.dataFolder.toStdString());
+    admin::ConfigStoreValues values;
+    values.serverFolder = config_.value(desktop::ConfigStore::kServer);
+    values.backupFolder = config_.value(desktop::ConfigStore::kCaleSalvari);
+    settings_ = admin::Settings::load(database(), file, values);
+}
+
+void Program::connectEntries() {
+    const QString dataFolder = startup_.dataFolder;
+    for (const ModelEntry& model : kModels) {
+        const QString path = dataFolder + QLatin1Char('/') + QLatin1String(model.file);
+        mainWindow_->connectEntry(model.entry, [path] {
+            // A model the folder does not hold (yet) simply does not open.
+            if (QFileInfo::exists(path)) desktop::openWithDesktop(path);
+        });
+    }
+}
+
+}  // namespace zavira::app
