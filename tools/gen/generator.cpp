@@ -1,5 +1,7 @@
 #include "gen/generator.h"
 
+#include "admin/budget_codes.h"
+
 #include "admin/settings_catalog.h"
 #include "app/version.h"
 #include "data/settings_file.h"
@@ -293,18 +295,9 @@ void writeCommuneTables(sql::Database& db, const Commune& commune) {
     }
 
     Inserter codcl(db, "CODCL", {"IDCOD", "GRUPA", "CODCLF", "CODCLJ", "TIP"});
-    std::vector<std::pair<std::string, std::string>> groups = {
-        {"Impozit pe cladiri", "I"},
-        {"Impozit pe teren intravilan", "I"},
-        {"Impozit pe mijloace de transport", "I"},
-        {"Impozit pe teren extravilan", "I"},
-        {"Apa potabila", "T"},
-        {"Concesionari", "T"},
-        {"Iluminat", "T"},
-        {"PSI", "T"},
-        {"Paza", "T"},
-        {"Taxa pe pasune", "T"},
-        {"Vehicule lente", "T"}};
+    std::vector<std::pair<std::string, std::string>> groups;
+    for (const admin::InitialClassificationCode& code : admin::initialClassificationCodes())
+        groups.emplace_back(code.group.toStdString(), code.type.toStdString());
     for (const auto& g : Commune::extraGroups())
         groups.emplace_back(g, "T");
     int64_t id = 1;
