@@ -14,7 +14,53 @@ std::string_view trimmedField(const char* bytes, size_t length) {
     return {bytes, length};
 }
 
+namespace {
+
+// The usual shape of a dBase number: blanks, an optional minus, at most 18 digits with an
+// optional point among them, blanks. The value is exact: a whole number, or digits divided by a
+// power of ten (both exact doubles, so the quotient is the correctly rounded value, as reading
+// the text with strtod gives).
+bool plainNumber(std::string_view text, Number& out) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && (*p == ' ' || *p == '\0')) ++p;
+    while (end > p && (end[-1] == ' ' || end[-1] == '\0')) --end;
+    if (p == end) return false;
+    bool negative = false;
+    if (*p == '-') {
+        negative = true;
+        ++p;
+    }
+    int64_t mantissa = 0;
+    int digits = 0, decimals = -1;
+    for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++digits > 18) return false;
+            mantissa = mantissa * 10 + (*p - '0');
+            if (decimals >= 0) ++decimals;
+        } else if (*p == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) return false;
+    if (negative) mantissa = -mantissa;
+    if (decimals <= 0) {
+        out = Number{true, mantissa, 0};
+        return true;
+    }
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    if (mantissa > (int64_t{1} << 53) || mantissa < -(int64_t{1} << 53)) return false;
+    out = Number{false, 0, static_cast<double>(mantissa) / kPowers[decimals]};
+    return true;
+}
+
+}  // namespace
+
 std::optional<Number> parseNumber(std::string_view text) {
+    if (Number n; plainNumber(text, n)) return n;
     while (!text.empty() && (text.front() == ' ' || text.front() == '\0')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
     if (text.empty()) return std::nullopt;

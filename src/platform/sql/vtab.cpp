@@ -330,12 +330,14 @@ int column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int i) {
     switch (f.type) {
         case 'C': {
             std::string_view t = dbf::trimmedField(bytes, f.length);
-            if (dbf::isAscii(t)) {
-                sqlite3_result_text(ctx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-            } else {
-                cur->scratch = dbf::toUtf8(t, file.codePage());
+            if (dbf::isAscii(t)) cur->scratch.assign(t);
+            else cur->scratch = dbf::toUtf8(t, file.codePage());
+            // Handed over with its terminator (length -1): SQL then keeps one copy with room for it,
+            // instead of growing the copy again when the text is read.
+            if (cur->scratch.find('\0') == std::string::npos)
+                sqlite3_result_text(ctx, cur->scratch.c_str(), -1, SQLITE_TRANSIENT);
+            else  // bytes a foreign program left inside the text
                 sqlite3_result_text(ctx, cur->scratch.data(), static_cast<int>(cur->scratch.size()), SQLITE_TRANSIENT);
-            }
             return SQLITE_OK;
         }
         case 'N':
