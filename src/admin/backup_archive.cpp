@@ -30,8 +30,6 @@ namespace {
 
 constexpr size_t kChunk = 256 * 1024;
 constexpr int32_t kMaxNameLength = 1024;
-// The smallest entry: name length, a one-byte name, size, and an empty zlib stream (8 bytes).
-constexpr int64_t kMinEntryBytes = 4 + 1 + 4 + 8;
 constexpr char kDataPrefix[] = "Data\\";
 
 std::string text(const fs::path& p) {
@@ -192,14 +190,9 @@ class ArchiveReader {
 public:
     explicit ArchiveReader(const fs::path& archive) : archive_(archive), buffer_(kChunk) {
         std::error_code ec;
-        const auto size = fs::file_size(archive, ec);
-        in_.open(archive, std::ios::binary);
-        if (ec || !in_) throw ArchiveError("Arhiva " + text(archive) + " nu poate fi citita.");
-        remaining_ = static_cast<int64_t>(size);
+        if (fs::is_regular_file(archive, ec)) in_.open(archive, std::ios::binary);
+        if (!in_.is_open()) throw ArchiveError("Arhiva " + text(archive) + " nu poate fi citita.");
     }
-
-    // Bytes not read yet, as the file's size tells.
-    int64_t remaining() const { return remaining_ + static_cast<int64_t>(end_ - pos_); }
 
     bool atEnd() { return pos_ == end_ && !fill(); }
 
@@ -275,7 +268,6 @@ private:
         if (in_.bad()) throw ArchiveError("Arhiva " + text(archive_) + " nu poate fi citita.");
         pos_ = 0;
         end_ = static_cast<size_t>(in_.gcount());
-        remaining_ -= static_cast<int64_t>(end_);
         return end_ > 0;
     }
 
@@ -295,7 +287,6 @@ private:
     std::vector<char> buffer_;
     size_t pos_ = 0;
     size_t end_ = 0;
-    int64_t remaining_ = 0;
 };
 
 // The relative path of an entry name ("Data\Gospodar.dbf"), refusing anything that would leave
@@ -452,7 +443,7 @@ std::vector<fs::path> unpack(const fs::path& archive, const fs::path& target,
         throw ArchiveError("Directorul " + text(target) + " nu exista.");
 
     const int32_t count = reader.readInt32();
-    if (count < 0 || count * kMinEntryBytes > reader.remaining())
+    if (count < 0)
         reader.damaged("numarul de fisiere (" + std::to_string(count) + ") nu este valid");
     if (progress) progress(0, count);
 
@@ -463,7 +454,6 @@ std::vector<fs::path> unpack(const fs::path& archive, const fs::path& target,
         if (length <= 0 || length > kMaxNameLength)
             reader.damaged("lungimea numelui fisierului " + std::to_string(i) + " (" +
                            std::to_string(length) + ") nu este valida");
-        if (length > reader.remaining()) reader.incomplete();
         const fs::path rel = entryPath(reader, reader.readBytes(static_cast<size_t>(length)));
         if (check) check(rel);
         const int32_t size = reader.readInt32();
