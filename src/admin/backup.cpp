@@ -43,8 +43,8 @@ void checkArchiveExists(const fs::path& archive) {
 
 }  // namespace
 
-bool mayRestore(int role) {
-    return role == kRoleAdmin;
+bool mayRestore(app::Role role) {
+    return role == app::Role::Admin;
 }
 
 void checkRestoreAllowed(const BackupAccess& access) {

@@ -2,6 +2,7 @@
 
 #include "admin/backup_archive.h"
 #include "app/prompter.h"
+#include "app/users_file.h"
 
 #include <QString>
 
@@ -12,15 +13,13 @@
 
 namespace zavira::admin {
 
-// The role that may restore a backup ("ADMIN").
-constexpr int kRoleAdmin = 0;
-
-// What saving and restoring need of the running program.
+// What saving and restoring need of the running program: the local data folder (program
+// folder/Data, also in network mode, where a save saves this computer's own data), whether the
+// data folder in use is a network folder, and the current user's role.
 struct BackupAccess {
-    std::filesystem::path
-        dataFolder;            // the local data folder (program folder/Data), also in network mode
-    bool networkMode = false;  // the data folder in use is a network folder
-    int role = 3;              // the current user's role (0 ADMIN ... 3 NECUNOSCUT)
+    std::filesystem::path dataFolder;
+    bool networkMode = false;
+    app::Role role = app::Role::Unknown;
 };
 
 // How an operation ended: stopped before anything changed (cancelled, refused, answered "NU"),
@@ -46,7 +45,7 @@ private:
 };
 
 // Restoring is for the administrator only.
-bool mayRestore(int role);
+bool mayRestore(app::Role role);
 
 // Throws the refusal of a restore for this role and mode, if any.
 void checkRestoreAllowed(const BackupAccess& access);

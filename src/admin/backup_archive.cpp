@@ -1,6 +1,7 @@
 #include "admin/backup_archive.h"
 
 #include "platform/dbf/codepage.h"
+#include "platform/dbf/lock.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -44,6 +45,47 @@ bool isHidden(const fs::path& p) {
     const std::string name = p.filename().string();
     return !name.empty() && name.front() == '.';
 }
+
+// The tables' lock file: the engine's state of the folder (its lock and change counters), not data.
+bool isLockFile(const fs::path& p) {
+    return qPath(p.filename())
+               .compare(QLatin1String(dbf::FolderLock::kFileName), Qt::CaseInsensitive) == 0;
+}
+
+// Holds the data folder's lock, the one the tables' engine takes, while the files are read or
+// replaced, so that no transaction of another connection or workstation is seen half done. A
+// folder where the lock file cannot be made (read-only) has no writer to wait for.
+class FolderHold {
+public:
+    FolderHold(const fs::path& folder, bool exclusive) : exclusive_(exclusive) {
+        try {
+            lock_ = dbf::FolderLock::forFolder(folder);
+        } catch (const std::exception&) {
+            return;
+        }
+        try {
+            exclusive ? lock_->lockExclusive() : lock_->lockShared();
+        } catch (const std::exception&) {
+            lock_.reset();
+            throw ArchiveError("Baza de date din " + text(folder) +
+                               " este folosita de alt calculator. Incercati din nou.");
+        }
+    }
+    ~FolderHold() {
+        if (lock_) exclusive_ ? lock_->unlockExclusive() : lock_->unlockShared();
+    }
+    FolderHold(const FolderHold&) = delete;
+    FolderHold& operator=(const FolderHold&) = delete;
+
+    // Tells the other connections that these files changed (they re-read them).
+    void changed(const std::vector<std::string>& fileNames) {
+        if (lock_ && exclusive_) lock_->bump(fileNames);
+    }
+
+private:
+    std::shared_ptr<dbf::FolderLock> lock_;
+    bool exclusive_;
+};
 
 // The entry name of a data-folder file in code page 1250, or nothing when the name cannot be
 // written there unchanged (or holds a backslash, which reads back as a folder separator).
@@ -341,13 +383,15 @@ fs::path destination(const ArchiveReader& reader, const fs::path& target, const 
     return dest / rel.filename();
 }
 
-// Moves the files of `folder` (not its sub-folders) out of the way into `aside`, and those of
-// `fresh` into `folder`; on any failure puts everything back as it was and throws.
-void replaceFiles(const fs::path& folder, const fs::path& fresh, const fs::path& aside) {
+// Moves the files of `folder` (not its sub-folders, nor the lock file) out of the way into
+// `aside`, and those of `fresh` into `folder`; on any failure puts everything back as it was and
+// throws. Returns the names of the files that changed.
+std::vector<std::string> replaceFiles(const fs::path& folder, const fs::path& fresh,
+                                      const fs::path& aside) {
     auto filesOf = [](const fs::path& dir) {
         std::vector<fs::path> names;
         for (const auto& entry : fs::directory_iterator(dir))
-            if (!entry.is_directory() || entry.is_symlink())
+            if ((!entry.is_directory() || entry.is_symlink()) && !isLockFile(entry.path()))
                 names.push_back(entry.path().filename());
         return names;
     };
@@ -371,6 +415,12 @@ void replaceFiles(const fs::path& folder, const fs::path& fresh, const fs::path&
             fs::rename(aside / name, folder / name, ec);
         throw ArchiveError("Fisierele din " + text(folder) + " nu pot fi inlocuite.");
     }
+    std::vector<std::string> changed;
+    for (const auto& name : movedOut)
+        changed.push_back(name.string());
+    for (const auto& name : movedIn)
+        changed.push_back(name.string());
+    return changed;
 }
 
 }  // namespace
@@ -382,7 +432,8 @@ std::vector<fs::path> archiveEntries(const fs::path& dataFolder) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(dataFolder, ec)) {
         std::error_code fileEc;
-        if (!entry.is_regular_file(fileEc) || isHidden(entry.path()) || !entryName(entry.path()))
+        if (!entry.is_regular_file(fileEc) || isHidden(entry.path()) || isLockFile(entry.path()) ||
+            !entryName(entry.path()))
             continue;
         const auto size = entry.file_size(fileEc);
         if (fileEc || size == 0) continue;
@@ -399,6 +450,10 @@ std::vector<fs::path> archiveEntries(const fs::path& dataFolder) {
 
 int writeArchive(const fs::path& dataFolder, const fs::path& archive,
                  const ArchiveProgress& progress, unsigned threads) {
+    std::error_code ec;
+    if (!fs::is_directory(dataFolder, ec))
+        throw ArchiveError("Directorul " + text(dataFolder) + " nu exista.");
+    const FolderHold hold(dataFolder, false);
     const std::vector<fs::path> files = archiveEntries(dataFolder);
     const int count = static_cast<int>(files.size());
     if (progress) progress(0, count);
@@ -510,7 +565,8 @@ void restoreDataFolder(const fs::path& archive, const fs::path& dataFolder,
             throw ArchiveError("Arhiva " + text(archive) +
                                " nu este o salvare a bazei de date: contine " + rel.string() + ".");
     });
-    replaceFiles(dataFolder, unpacked, root / "inlocuite");
+    FolderHold hold(dataFolder, true);
+    hold.changed(replaceFiles(dataFolder, unpacked, root / "inlocuite"));
 }
 
 bool copyFolder(const fs::path& from, const fs::path& to) {

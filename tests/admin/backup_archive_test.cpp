@@ -1,5 +1,6 @@
 #include "admin/backup_archive.h"
 #include "admin/backup_fixture.h"
+#include "platform/dbf/lock.h"
 #include "platform/desktop/clock.h"
 #include "support/temp_dir.h"
 
@@ -7,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 using namespace zavira;
@@ -41,10 +45,10 @@ for _ in range(n):
 assert pos == len(data)
 )";
 
-std::string python(const fs::path& archive, const fs::path& outDir) {
+std::string readWithPython(const fs::path& archive, const fs::path& outDir) {
     fs::create_directories(outDir);
-    return runCommand("python3 -c '" + std::string(kPythonReader) + "' '" + archive.string() +
-                      "' '" + outDir.string() + "'");
+    return runCommand(python() + " -c " + shellQuote(kPythonReader) + " " +
+                      shellQuote(archive.string()) + " " + shellQuote(outDir.string()));
 }
 
 class BackupArchive : public ::testing::Test {
@@ -87,7 +91,7 @@ TEST_F(BackupArchive, IndependentReaderFindsTheDocumentedLayout) {
     const fs::path archive = home / "copie.zvr";
     ASSERT_EQ(admin::writeArchive(data, archive), 25);
 
-    const std::string listed = python(archive, home / "py");
+    const std::string listed = readWithPython(archive, home / "py");
     // Ordered by name without regard to case ("Tabel13", "tabel14", "Tabel15"), the S-cedilla
     // after the ASCII letters; no empty, hidden or sub-folder file.
     std::vector<std::string> rest(names.begin() + 1, names.end());
@@ -136,6 +140,84 @@ TEST_F(BackupArchive, UnwritableArchiveKeepsTheOldOne) {
     fillDataFolder(data, 3);
     EXPECT_THROW(admin::writeArchive(data, home / "nu-exista" / "copie.zvr"), admin::ArchiveError);
     EXPECT_FALSE(fs::exists(home / "nu-exista"));
+}
+
+// The tables' lock file stays the folder's own: it is not saved nor replaced, and the restore
+// raises the change counter of every file it replaced, so that open connections re-read them.
+TEST_F(BackupArchive, LockFileIsKeptAndCountersRiseOnRestore) {
+    fillDataFolder(data, 3);
+    const auto lock = dbf::FolderLock::forFolder(data);
+    lock->lockExclusive();
+    lock->bump({"Tabel1.dbf"});
+    lock->unlockExclusive();
+    const fs::path archive = home / "copie.zvr";
+    ASSERT_EQ(admin::writeArchive(data, archive), 3);
+    fs::create_directories(home / "RA" / "Data");
+    EXPECT_THAT(admin::unpackArchive(archive, home / "RA"),
+                ElementsAre(fs::path("Data/Tabel1.dbf"), fs::path("Data/Tabel2.dbf"),
+                            fs::path("Data/\xC5\x9E"
+                                     "coala.dbf")));
+
+    admin::restoreDataFolder(archive, data);
+    lock->lockShared();
+    auto counters = lock->counters();
+    lock->unlockShared();
+    EXPECT_GT(counters["TABEL1.DBF"], 1u);
+    EXPECT_GT(counters["TABEL2.DBF"], 0u);
+    EXPECT_GT(counters["SATE.LST"], 0u);  // removed by the restore
+}
+
+// A writer of another process (a workstation) holds the folder: saving and restoring wait for
+// it, and give up with a message when it holds too long, changing nothing.
+TEST_F(BackupArchive, WaitsForAWriterOfAnotherProcess) {
+    fillDataFolder(data, 3);
+    const fs::path archive = home / "copie.zvr";
+    ASSERT_EQ(admin::writeArchive(data, archive), 3);
+    writeFile(data / "Nou.dbf", "kept");
+    const FolderSnapshot before = snapshot(data);
+
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        close(release[1]);
+        const auto lock = dbf::FolderLock::forFolder(data);
+        lock->lockExclusive();
+        char c = 1;
+        (void)!write(ready[1], &c, 1);
+        (void)!read(release[0], &c, 1);  // until the test closes its end
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    setenv("ZAVIRA_LOCK_TIMEOUT_MS", "100", 1);
+    const std::string busy = "Baza de date din " + data.string() +
+                             " este folosita de alt calculator. Incercati din nou.";
+    for (int op = 0; op < 2; ++op) {
+        try {
+            if (op == 0)
+                admin::writeArchive(data, home / "alta.zvr");
+            else
+                admin::restoreDataFolder(archive, data);
+            ADD_FAILURE() << "no error from operation " << op;
+        } catch (const admin::ArchiveError& e) {
+            EXPECT_EQ(std::string(e.what()), busy);
+        }
+    }
+    close(release[1]);
+    waitpid(child, nullptr, 0);
+    unsetenv("ZAVIRA_LOCK_TIMEOUT_MS");
+    EXPECT_FALSE(fs::exists(home / "alta.zvr"));
+    EXPECT_EQ(snapshot(data), before);
+
+    admin::restoreDataFolder(archive, data);  // free again
+    EXPECT_FALSE(fs::exists(data / "Nou.dbf"));
 }
 
 // Archives whose entries do not name the data-folder file they should: a save of the

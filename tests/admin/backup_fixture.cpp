@@ -1,5 +1,7 @@
 #include "admin/backup_fixture.h"
 
+#include "platform/dbf/lock.h"
+
 #include <zlib.h>
 
 #include <fstream>
@@ -15,6 +17,7 @@ FolderSnapshot snapshot(const fs::path& folder) {
     FolderSnapshot result;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
+        if (name == dbf::FolderLock::kFileName) continue;
         if (entry.is_directory())
             result[name + "/"] = "";
         else if (entry.is_regular_file())

@@ -8,7 +8,8 @@
 
 namespace zavira::test {
 
-// A folder's content: file name -> bytes; each sub-folder as "name/" -> "".
+// A folder's content: file name -> bytes; each sub-folder as "name/" -> "". The tables' lock file
+// (the engine's state, which saving and restoring take) is left out.
 using FolderSnapshot = std::map<std::string, std::string>;
 FolderSnapshot snapshot(const std::filesystem::path& folder);
 

@@ -1,6 +1,6 @@
 #include "admin/backup.h"
 #include "admin/backup_fixture.h"
-#include "admin/scripted_prompter.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,9 @@ using namespace zavira;
 using namespace zavira::test;
 
 namespace {
+
+const QString kSaved = "Informatie|Informatie|Salvare incheiata cu succes !";
+const QString kNetwork = "Utilizati o baza de date din retea!\rNu puteti face restaurarea!";
 
 class Backup : public ::testing::Test {
 protected:
@@ -22,7 +25,8 @@ protected:
             return file;
         };
     }
-    QString shown(const fs::path& p) const { return QString::fromStdString(p.string()); }
+    static QString shown(const fs::path& p) { return QString::fromStdString(p.string()); }
+    admin::BackupAccess admin() const { return {data, false, app::Role::Admin}; }
 
     TempDir home;
     fs::path data = home / "Data";
@@ -34,25 +38,22 @@ protected:
 TEST_F(Backup, SaveWritesTheArchiveUnderTheProgressWindow) {
     EXPECT_EQ(admin::saveDatabase(data, prompter, choose(archive)), admin::BackupOutcome::Done);
     EXPECT_TRUE(fs::exists(archive));
-    EXPECT_EQ(prompter.progressTexts, QStringList{"Salvez datele actuale..."});
-    EXPECT_EQ(prompter.ranges, std::vector<int>{5});
-    EXPECT_EQ(prompter.positions, (std::vector<int>{0, 0, 1, 2, 3, 4}));
-    EXPECT_EQ(prompter.progressShown, 1);
-    EXPECT_EQ(prompter.progressHidden, 1);
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].title, "Informatie");
-    EXPECT_EQ(prompter.shown[0].text, "Salvare incheiata cu succes !");
-    EXPECT_EQ(prompter.shown[0].kind, app::MessageKind::Information);
+    EXPECT_EQ(prompter.progressTexts(), QStringList{"Salvez datele actuale..."});
+    EXPECT_EQ(prompter.progressMaximum(), 5);
+    EXPECT_EQ(prompter.progressPosition(), 4);  // set before each of the entries 0..4
+    EXPECT_EQ(prompter.progressShowCount(), 1);
+    EXPECT_FALSE(prompter.progressShown());
+    EXPECT_EQ(prompter.log(), QStringList{kSaved});
 }
 
 TEST_F(Backup, SaveCancelledInTheDialogDoesNothing) {
     EXPECT_EQ(admin::saveDatabase(data, prompter, choose(std::nullopt)),
               admin::BackupOutcome::Stopped);
-    EXPECT_TRUE(prompter.shown.empty());
-    EXPECT_EQ(prompter.progressShown, 0);
+    EXPECT_TRUE(prompter.log().isEmpty());
+    EXPECT_EQ(prompter.progressShowCount(), 0);
 }
 
-// The replace question, answered "NU" (or closed) and "DA".
+// The replace question, answered "NU", closed, or answered "DA".
 struct ReplaceCase {
     const char* name;
     int answer;
@@ -64,22 +65,20 @@ class SaveOverExisting : public Backup, public ::testing::WithParamInterface<Rep
 
 TEST_P(SaveOverExisting, AsksBeforeReplacing) {
     writeFile(archive, "old archive");
-    prompter.answers = {GetParam().answer};
+    prompter.answer(GetParam().answer);
     EXPECT_EQ(admin::saveDatabase(data, prompter, choose(archive)), GetParam().outcome);
 
-    ASSERT_FALSE(prompter.shown.empty());
-    const auto& question = prompter.shown[0];
-    EXPECT_EQ(question.title, "Atentionare");
-    EXPECT_EQ(question.text, "Vreti sa inlocuiti salvarea " + shown(archive) + "?");
-    EXPECT_EQ(question.buttons, app::ButtonYes | app::ButtonNo);
-    EXPECT_EQ(question.kind, app::MessageKind::Warning);
+    ASSERT_FALSE(prompter.messages().isEmpty());
+    EXPECT_EQ(prompter.log().first(),
+              "Atentie|Atentionare|Vreti sa inlocuiti salvarea " + shown(archive) + "?");
+    EXPECT_EQ(prompter.messages().first().buttons, app::ButtonYes | app::ButtonNo);
     if (GetParam().replaced) {
         EXPECT_NE(readFile(archive), "old archive");
-        EXPECT_EQ(prompter.shown.back().text, "Salvare incheiata cu succes !");
+        EXPECT_EQ(prompter.log().last(), kSaved);
     } else {
         EXPECT_EQ(readFile(archive), "old archive");
-        EXPECT_EQ(prompter.shown.size(), 1u);
-        EXPECT_EQ(prompter.progressShown, 0);
+        EXPECT_EQ(prompter.log().size(), 1);
+        EXPECT_EQ(prompter.progressShowCount(), 0);
     }
 }
 
@@ -95,29 +94,27 @@ TEST_F(Backup, SaveOfAnEmptyFolderOverAnOldArchiveRemovesIt) {
     fs::remove_all(data);
     fs::create_directories(data);
     writeFile(archive, "old archive");
-    prompter.answers = {app::ResultYes};
+    prompter.answer(app::ResultYes);
     EXPECT_EQ(admin::saveDatabase(data, prompter, choose(archive)), admin::BackupOutcome::Done);
     EXPECT_FALSE(fs::exists(archive));
 }
 
 TEST_F(Backup, FailedSaveIsReportedAndKeepsTheOldArchive) {
-    const fs::path target = home / "copie.zvr";
-    writeFile(target, "old archive");
+    writeFile(archive, "old archive");
     fs::remove_all(data);  // nothing to read
-    prompter.answers = {app::ResultYes};
-    EXPECT_EQ(admin::saveDatabase(data, prompter, choose(target)), admin::BackupOutcome::Failed);
-    EXPECT_EQ(readFile(target), "old archive");
-    EXPECT_EQ(prompter.progressHidden, 1);
-    ASSERT_EQ(prompter.shown.size(), 2u);
-    EXPECT_EQ(prompter.shown[1].title, "Salvare baza de date");
-    EXPECT_EQ(prompter.shown[1].text, "Directorul " + shown(data) + " nu exista.");
-    EXPECT_EQ(prompter.shown[1].kind, app::MessageKind::Error);
+    prompter.answer(app::ResultYes);
+    EXPECT_EQ(admin::saveDatabase(data, prompter, choose(archive)), admin::BackupOutcome::Failed);
+    EXPECT_EQ(readFile(archive), "old archive");
+    EXPECT_FALSE(prompter.progressShown());
+    ASSERT_EQ(prompter.log().size(), 2);
+    EXPECT_EQ(prompter.log()[1],
+              "Eroare|Salvare baza de date|Directorul " + shown(data) + " nu exista.");
 }
 
 // Restores refused before anything is asked: a role other than ADMIN, or network mode.
 struct RefusedRestore {
     const char* name;
-    int role;
+    app::Role role;
     bool networkMode;
     QString text;
 };
@@ -132,23 +129,18 @@ TEST_P(RestoreRefused, ShowsTheRefusalAndChangesNothing) {
     const admin::BackupAccess access{data, GetParam().networkMode, GetParam().role};
     EXPECT_EQ(admin::restoreDatabase(access, prompter, choose(archive)),
               admin::BackupOutcome::Stopped);
-
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].title, "Restaurare baza de date");
-    EXPECT_EQ(prompter.shown[0].text, GetParam().text);
-    EXPECT_EQ(prompter.shown[0].kind, app::MessageKind::Error);
+    EXPECT_EQ(prompter.log(), QStringList{"Eroare|Restaurare baza de date|" + GetParam().text});
     EXPECT_EQ(chooserCalls, 0);
     EXPECT_EQ(snapshot(data), before);
 }
 
-const QString kNetwork = "Utilizati o baza de date din retea!\rNu puteti face restaurarea!";
-
 INSTANTIATE_TEST_SUITE_P(
     Backup, RestoreRefused,
-    ::testing::Values(RefusedRestore{"operator", 1, false, "Nu aveti treaba aici."},
-                      RefusedRestore{"cashier", 2, false, "Nu aveti treaba aici."},
-                      RefusedRestore{"unknown", 3, false, "Nu aveti treaba aici."},
-                      RefusedRestore{"admin_on_network", 0, true, kNetwork}),
+    ::testing::Values(RefusedRestore{"operator", app::Role::RollOperator, false,
+                                     "Nu aveti treaba aici."},
+                      RefusedRestore{"cashier", app::Role::Cashier, false, "Nu aveti treaba aici."},
+                      RefusedRestore{"unknown", app::Role::Unknown, false, "Nu aveti treaba aici."},
+                      RefusedRestore{"admin_on_network", app::Role::Admin, true, kNetwork}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Backup, RestoreAsksFirstAndReplacesTheFiles) {
@@ -157,45 +149,41 @@ TEST_F(Backup, RestoreAsksFirstAndReplacesTheFiles) {
     writeFile(data / "Nou.dbf", "gone after the restore");
     fs::remove(data / "Tabel1.dbf");
 
-    prompter.answers = {app::ResultYes};
-    EXPECT_EQ(admin::restoreDatabase({data, false, admin::kRoleAdmin}, prompter, choose(archive)),
+    prompter.answer(app::ResultYes);
+    EXPECT_EQ(admin::restoreDatabase(admin(), prompter, choose(archive)),
               admin::BackupOutcome::Done);
 
     FolderSnapshot expected = saved;
     expected.erase("Sate.lst");  // empty: not saved
     expected.erase(".ascuns");   // hidden: not saved
     EXPECT_EQ(snapshot(data), expected);
-    ASSERT_EQ(prompter.shown.size(), 2u);
-    EXPECT_EQ(prompter.shown[0].title, "Restaurare date");
-    EXPECT_EQ(prompter.shown[0].text,
-              "ATENTIE!\rPrin restaurare se pierd datele existente! Continuam?");
-    EXPECT_EQ(prompter.shown[0].buttons, app::ButtonYes | app::ButtonNo);
-    EXPECT_EQ(prompter.shown[0].kind, app::MessageKind::Warning);
-    EXPECT_EQ(prompter.shown[1].title, "Informatie");
-    EXPECT_EQ(prompter.shown[1].text,
-              "Restaurare incheiata cu succes !\rVa rog sa porniti programul din nou !");
-    EXPECT_EQ(prompter.progressTexts, QStringList{"Restaurez baza de date..."});
-    EXPECT_EQ(prompter.ranges, std::vector<int>{5});
-    EXPECT_EQ(prompter.positions, (std::vector<int>{0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(prompter.progressHidden, 1);
+    EXPECT_EQ(prompter.log(),
+              (QStringList{"Atentie|Restaurare date|ATENTIE!\rPrin restaurare se pierd datele "
+                           "existente! Continuam?",
+                           "Informatie|Informatie|Restaurare incheiata cu succes !\rVa rog sa "
+                           "porniti programul din nou !"}));
+    EXPECT_EQ(prompter.messages().first().buttons, app::ButtonYes | app::ButtonNo);
+    EXPECT_EQ(prompter.progressTexts(), QStringList{"Restaurez baza de date..."});
+    EXPECT_EQ(prompter.progressMaximum(), 5);
+    EXPECT_EQ(prompter.progressPosition(), 5);  // entries counted from 1
+    EXPECT_FALSE(prompter.progressShown());
 }
 
 TEST_F(Backup, RestoreAnsweredNoAsksForNoFile) {
-    prompter.answers = {app::ResultNo};
-    EXPECT_EQ(admin::restoreDatabase({data, false, admin::kRoleAdmin}, prompter, choose(archive)),
+    prompter.answer(app::ResultNo);
+    EXPECT_EQ(admin::restoreDatabase(admin(), prompter, choose(archive)),
               admin::BackupOutcome::Stopped);
     EXPECT_EQ(chooserCalls, 0);
 }
 
 TEST_F(Backup, RestoreOfAMissingArchive) {
     const FolderSnapshot before = snapshot(data);
-    prompter.answers = {app::ResultYes};
-    EXPECT_EQ(admin::restoreDatabase({data, false, admin::kRoleAdmin}, prompter, choose(archive)),
+    prompter.answer(app::ResultYes);
+    EXPECT_EQ(admin::restoreDatabase(admin(), prompter, choose(archive)),
               admin::BackupOutcome::Stopped);
-    ASSERT_EQ(prompter.shown.size(), 2u);
-    EXPECT_EQ(prompter.shown[1].title, "Eroare");
-    EXPECT_EQ(prompter.shown[1].text, "Salvarea " + shown(archive) + " nu exista !");
-    EXPECT_EQ(prompter.progressShown, 0);
+    ASSERT_EQ(prompter.log().size(), 2);
+    EXPECT_EQ(prompter.log()[1], "Eroare|Eroare|Salvarea " + shown(archive) + " nu exista !");
+    EXPECT_EQ(prompter.progressShowCount(), 0);
     EXPECT_EQ(snapshot(data), before);
 }
 
@@ -206,14 +194,14 @@ TEST_F(Backup, RestoreOfADamagedArchiveKeepsTheData) {
     writeFile(data / "Nou.dbf", "kept");
     const FolderSnapshot before = snapshot(data);
 
-    prompter.answers = {app::ResultYes};
-    EXPECT_EQ(admin::restoreDatabase({data, false, admin::kRoleAdmin}, prompter, choose(archive)),
+    prompter.answer(app::ResultYes);
+    EXPECT_EQ(admin::restoreDatabase(admin(), prompter, choose(archive)),
               admin::BackupOutcome::Failed);
     EXPECT_EQ(snapshot(data), before);
-    EXPECT_EQ(prompter.progressHidden, 1);
-    ASSERT_EQ(prompter.shown.size(), 2u);
-    EXPECT_EQ(prompter.shown[1].title, "Restaurare baza de date");
-    EXPECT_EQ(prompter.shown[1].text, "Arhiva " + shown(archive) + " este incompleta.");
+    EXPECT_FALSE(prompter.progressShown());
+    ASSERT_EQ(prompter.log().size(), 2);
+    EXPECT_EQ(prompter.log()[1],
+              "Eroare|Restaurare baza de date|Arhiva " + shown(archive) + " este incompleta.");
 }
 
 // The restore without questions refuses in network mode and for a missing file, before reading.

@@ -1,9 +1,7 @@
-// The backup window driven offscreen. The prompter is the local scripted fake of these tests.
-
 #include "admin/ui/tform21.h"
 #include "admin/backup_fixture.h"
-#include "admin/scripted_prompter.h"
 #include "admin/ui/file_dialog.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
 #include <QPushButton>
@@ -49,7 +47,7 @@ private slots:
     }
 
     void captionsAndScreenshot() {
-        Window w({data_, false, admin::kRoleAdmin});
+        Window w({data_, false, app::Role::Admin});
         QCOMPARE(w.form.windowTitle(), QString("Salvare - Restaurare"));
         QCOMPARE(w.button("SalveazaBtn")->text(), QString("Salveaza baza de date"));
         QCOMPARE(w.button("RestaureazaBtn")->text(), QString("Restaureaza baza de date"));
@@ -57,51 +55,50 @@ private slots:
     }
 
     void restoreOnlyForAdmin_data() {
-        QTest::addColumn<int>("role");
+        QTest::addColumn<app::Role>("role");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("ADMIN") << 0 << true;
-        QTest::newRow("OPERATOR DE ROL") << 1 << false;
-        QTest::newRow("CASIER") << 2 << false;
-        QTest::newRow("NECUNOSCUT") << 3 << false;
+        QTest::newRow("ADMIN") << app::Role::Admin << true;
+        QTest::newRow("OPERATOR DE ROL") << app::Role::RollOperator << false;
+        QTest::newRow("CASIER") << app::Role::Cashier << false;
+        QTest::newRow("NECUNOSCUT") << app::Role::Unknown << false;
     }
     void restoreOnlyForAdmin() {
-        QFETCH(int, role);
+        QFETCH(app::Role, role);
         QFETCH(bool, enabled);
         Window w({data_, false, role});
         QCOMPARE(w.button("RestaureazaBtn")->isEnabled(), enabled);
         QVERIFY(w.button("SalveazaBtn")->isEnabled());
         // The same window after another login.
-        w.form.setAccess({data_, false, enabled ? 2 : 0});
+        w.form.setAccess({data_, false, enabled ? app::Role::Cashier : app::Role::Admin});
         QCOMPARE(w.button("RestaureazaBtn")->isEnabled(), !enabled);
     }
 
     void saveWritesTheArchiveAndCloses() {
-        Window w({data_, false, admin::kRoleAdmin});
+        Window w({data_, false, app::Role::Admin});
         admin::FileDialog::setNextFileName(q(archive_));
         w.click("SalveazaBtn");
         QVERIFY(fs::exists(archive_));
-        QCOMPARE(w.prompter.shown.size(), size_t{1});
-        QCOMPARE(w.prompter.shown[0].text, QString("Salvare incheiata cu succes !"));
+        QCOMPARE(w.prompter.log(),
+                 QStringList{"Informatie|Informatie|Salvare incheiata cu succes !"});
         QVERIFY(!w.form.isVisible());
     }
 
     void saveCancelledKeepsTheWindow() {
-        Window w({data_, false, admin::kRoleAdmin});
+        Window w({data_, false, app::Role::Admin});
         admin::FileDialog::setNextFileName(QString());
         w.click("SalveazaBtn");
-        QVERIFY(w.prompter.shown.empty());
+        QVERIFY(w.prompter.log().isEmpty());
         QVERIFY(w.form.isVisible());
     }
 
     void replaceAnsweredNoKeepsTheOldArchive() {
         writeFile(archive_, "old archive");
-        Window w({data_, false, admin::kRoleAdmin});
-        w.prompter.answers = {app::ResultNo};
+        Window w({data_, false, app::Role::Admin});
+        w.prompter.answer(app::ResultNo);
         admin::FileDialog::setNextFileName(q(archive_));
         w.click("SalveazaBtn");
-        QCOMPARE(w.prompter.shown.size(), size_t{1});
-        QCOMPARE(w.prompter.shown[0].title, QString("Atentionare"));
-        QCOMPARE(w.prompter.shown[0].text, "Vreti sa inlocuiti salvarea " + q(archive_) + "?");
+        QCOMPARE(w.prompter.log(), QStringList{"Atentie|Atentionare|Vreti sa inlocuiti salvarea " +
+                                               q(archive_) + "?"});
         QCOMPARE(readFile(archive_), std::string("old archive"));
         QVERIFY(w.form.isVisible());
     }
@@ -109,15 +106,15 @@ private slots:
     void restoreAsAdminEndsTheProgram() {
         QCOMPARE(admin::writeArchive(data_, archive_), 4);
         writeFile(data_ / "Nou.dbf", "gone after the restore");
-        Window w({data_, false, admin::kRoleAdmin});
+        Window w({data_, false, app::Role::Admin});
         QSignalSpy end(&w.form, &admin::TForm21::programEndRequested);
-        w.prompter.answers = {app::ResultYes};
+        w.prompter.answer(app::ResultYes);
         admin::FileDialog::setNextFileName(q(archive_));
         w.click("RestaureazaBtn");
         QVERIFY(!fs::exists(data_ / "Nou.dbf"));
-        QCOMPARE(
-            w.prompter.shown.back().text,
-            QString("Restaurare incheiata cu succes !\rVa rog sa porniti programul din nou !"));
+        QCOMPARE(w.prompter.log().last(),
+                 QString("Informatie|Informatie|Restaurare incheiata cu succes !\rVa rog sa "
+                         "porniti programul din nou !"));
         QCOMPARE(end.count(), 1);
         QVERIFY(!w.form.isVisible());
     }
@@ -125,20 +122,18 @@ private slots:
     void restoreRefusedInNetworkMode() {
         QCOMPARE(admin::writeArchive(data_, archive_), 4);
         const FolderSnapshot before = snapshot(data_);
-        Window w({data_, true, admin::kRoleAdmin});
+        Window w({data_, true, app::Role::Admin});
         QSignalSpy end(&w.form, &admin::TForm21::programEndRequested);
         w.click("RestaureazaBtn");
-        QCOMPARE(w.prompter.shown.size(), size_t{1});
-        QCOMPARE(w.prompter.shown[0].title, QString("Restaurare baza de date"));
-        QCOMPARE(w.prompter.shown[0].text,
-                 QString("Utilizati o baza de date din retea!\rNu puteti face restaurarea!"));
+        QCOMPARE(w.prompter.log(), QStringList{"Eroare|Restaurare baza de date|Utilizati o baza de "
+                                               "date din retea!\rNu puteti face restaurarea!"});
         QCOMPARE(end.count(), 0);
         QVERIFY(snapshot(data_) == before);
         QVERIFY(w.form.isVisible());
     }
 
     void escapeCloses() {
-        Window w({data_, false, admin::kRoleAdmin});
+        Window w({data_, false, app::Role::Admin});
         QTest::keyClick(&w.form, Qt::Key_Escape);
         QVERIFY(!w.form.isVisible());
     }
