@@ -77,9 +77,14 @@ public:
     FolderHold(const FolderHold&) = delete;
     FolderHold& operator=(const FolderHold&) = delete;
 
-    // Tells the other connections that these files changed (they re-read them).
+    // Tells the other connections that these files changed (they re-read them). The files are in
+    // place by then: a failure here does not undo the restore (the program starts again after it).
     void changed(const std::vector<std::string>& fileNames) {
-        if (lock_ && exclusive_) lock_->bump(fileNames);
+        if (!lock_ || !exclusive_) return;
+        try {
+            lock_->bump(fileNames);
+        } catch (const std::exception&) {
+        }
     }
 
 private:
