@@ -1,5 +1,7 @@
 #include "admin/backup.h"
 
+#include "app/session.h"
+
 #include <QFile>
 
 #include <system_error>
@@ -48,8 +50,7 @@ bool mayRestore(app::Role role) {
 }
 
 void checkRestoreAllowed(const BackupAccess& access) {
-    if (!mayRestore(access.role))
-        throw BackupRefusal(kRestoreTitle, QStringLiteral("Nu aveti treaba aici."));
+    if (!mayRestore(access.role)) throw BackupRefusal(kRestoreTitle, app::kNotYourBusinessText);
     checkNotNetwork(access.networkMode);
 }
 

@@ -592,13 +592,4 @@ bool copyFolder(const fs::path& from, const fs::path& to) {
     return true;
 }
 
-fs::path closingArchiveName(const fs::path& folder, const QDate& date) {
-    const std::string stem = date.toString(QStringLiteral("dd.MM.yyyy")).toStdString() + "_";
-    for (int n = 0;; ++n) {
-        fs::path candidate = folder / (stem + std::to_string(n) + ".zvr");
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
-    }
-}
-
 }  // namespace zavira::admin

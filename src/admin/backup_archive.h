@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QDate>
-
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -66,9 +64,5 @@ void restoreDataFolder(const std::filesystem::path& archive,
 // False when either folder does not exist, or when a target file cannot be replaced or a file
 // cannot be copied (copying stops at that file); true otherwise, also for an empty folder.
 bool copyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
-
-// The automatic backup's archive: folder / "dd.MM.yyyy_n.zvr" with the smallest n from 0 for
-// which no such file exists.
-std::filesystem::path closingArchiveName(const std::filesystem::path& folder, const QDate& date);
 
 }  // namespace zavira::admin

@@ -1,7 +1,6 @@
 #include "admin/backup_archive.h"
 #include "admin/backup_fixture.h"
 #include "platform/dbf/lock.h"
-#include "platform/desktop/clock.h"
 #include "support/temp_dir.h"
 
 #include <gmock/gmock.h>
@@ -378,23 +377,6 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "nu este o salvare a bazei de date: contine Data/Modele/A.rtf."}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(BackupArchive, ClosingArchivesOfOneDayAreNumberedFromZero) {
-    desktop::Clock::set(QDateTime(QDate(2012, 5, 7), QTime(16, 30)));
-    fillDataFolder(data, 2);
-    const fs::path folder = home / "Salvari";
-    fs::create_directories(folder);
-
-    const fs::path first = admin::closingArchiveName(folder, desktop::Clock::today());
-    EXPECT_EQ(first, folder / "07.05.2012_0.zvr");
-    ASSERT_EQ(admin::writeArchive(data, first), 2);
-    const fs::path second = admin::closingArchiveName(folder, desktop::Clock::today());
-    EXPECT_EQ(second, folder / "07.05.2012_1.zvr");
-    ASSERT_EQ(admin::writeArchive(data, second), 2);
-    EXPECT_EQ(readFile(second), readFile(first));
-    EXPECT_EQ(admin::closingArchiveName(folder, QDate(2012, 5, 8)), folder / "08.05.2012_0.zvr");
-    desktop::Clock::reset();
-}
 
 TEST_F(BackupArchive, CopyFolderCopiesFilesNotSubFolders) {
     const fs::path from = home / "from";

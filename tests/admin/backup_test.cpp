@@ -1,5 +1,7 @@
 #include "admin/backup.h"
 #include "admin/backup_fixture.h"
+#include "app/session.h"
+#include "platform/desktop/clock.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -111,6 +113,31 @@ TEST_F(Backup, FailedSaveIsReportedAndKeepsTheOldArchive) {
               "Eroare|Salvare baza de date|Directorul " + shown(data) + " nu exista.");
 }
 
+// The automatic backup at closing, as the session offers it with this saving: two closings on
+// one day give "<date>_0.zvr" and "<date>_1.zvr".
+TEST_F(Backup, TwoClosingBackupsOfOneDay) {
+    desktop::Clock::set(QDateTime(QDate(2012, 5, 7), QTime(16, 30)));
+    const fs::path folder = home / "Salvari";
+    fs::create_directories(folder);
+    app::SessionSettings settings;
+    settings.dataFolder = data;
+    settings.backupFolder = shown(folder);
+    const app::Session session(settings);
+    const app::WriteBackup write = [&](const fs::path& a) {
+        admin::saveArchive(data, a, prompter);
+    };
+
+    prompter.answers({app::ResultYes, app::ResultOk, app::ResultYes, app::ResultOk});
+    EXPECT_EQ(session.offerClosingBackup(prompter, write), folder / "07.05.2012_0.zvr");
+    EXPECT_EQ(session.offerClosingBackup(prompter, write), folder / "07.05.2012_1.zvr");
+    desktop::Clock::reset();
+
+    EXPECT_EQ(readFile(folder / "07.05.2012_1.zvr"), readFile(folder / "07.05.2012_0.zvr"));
+    EXPECT_EQ(prompter.log(),
+              (QStringList{"Confirmare|Salvare Automata|" + app::kClosingBackupQuestion, kSaved,
+                           "Confirmare|Salvare Automata|" + app::kClosingBackupQuestion, kSaved}));
+}
+
 // Restores refused before anything is asked: a role other than ADMIN, or network mode.
 struct RefusedRestore {
     const char* name;
@@ -136,11 +163,11 @@ TEST_P(RestoreRefused, ShowsTheRefusalAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Backup, RestoreRefused,
-    ::testing::Values(RefusedRestore{"operator", app::Role::RollOperator, false,
-                                     "Nu aveti treaba aici."},
-                      RefusedRestore{"cashier", app::Role::Cashier, false, "Nu aveti treaba aici."},
-                      RefusedRestore{"unknown", app::Role::Unknown, false, "Nu aveti treaba aici."},
-                      RefusedRestore{"admin_on_network", app::Role::Admin, true, kNetwork}),
+    ::testing::Values(
+        RefusedRestore{"operator", app::Role::RollOperator, false, app::kNotYourBusinessText},
+        RefusedRestore{"cashier", app::Role::Cashier, false, app::kNotYourBusinessText},
+        RefusedRestore{"unknown", app::Role::Unknown, false, app::kNotYourBusinessText},
+        RefusedRestore{"admin_on_network", app::Role::Admin, true, kNetwork}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Backup, RestoreAsksFirstAndReplacesTheFiles) {
