@@ -1,3 +1,4 @@
+#include "cli/backup_command.h"
 #include "cli/command.h"
 #include "cli/settings_command.h"
 
@@ -18,6 +19,8 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(makeDocBalanceCommand());
     commands.push_back(makeDistributeCommand());
     commands.push_back(std::make_unique<SettingsCommand>());
+    commands.push_back(std::make_unique<BackupCommand>());
+    commands.push_back(std::make_unique<RestoreCommand>());
     return commands;
 }
 
