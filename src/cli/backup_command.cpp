@@ -1,6 +1,8 @@
 #include "cli/backup_command.h"
 
 #include "admin/backup.h"
+#include "data/startup.h"
+#include "platform/desktop/config_store.h"
 
 namespace zavira::cli {
 
@@ -34,7 +36,10 @@ int BackupCommand::run(const std::vector<std::string>& args, Context& ctx) {
 int RestoreCommand::run(const std::vector<std::string>& args, Context& ctx) {
     const std::filesystem::path archive = archiveArgument(args);
     try {
-        admin::restoreArchive(archive, ctx.dataFolder(), networkMode_());
+        const desktop::ConfigStore config(QString::fromStdString(ctx.home.string()));
+        const bool networkMode =
+            data::configuredNetworkFolder(config, QString::fromStdString(ctx.dataFolder().string())).complete;
+        admin::restoreArchive(archive, ctx.dataFolder(), networkMode);
     } catch (const admin::BackupRefusal& refusal) {
         ctx.err << lines(refusal.text());
         return 1;

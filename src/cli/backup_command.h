@@ -2,7 +2,6 @@
 
 #include "cli/command.h"
 
-#include <functional>
 
 namespace zavira::cli {
 
@@ -15,17 +14,12 @@ public:
 };
 
 // restore FILE: replaces the data folder's files with the archive's, without questions; refused
-// in network mode, which `networkMode` tells (local mode unless given).
+// in network mode (the program folder's configuration names a complete network database).
 class RestoreCommand : public Command {
 public:
-    explicit RestoreCommand(std::function<bool()> networkMode = [] { return false; })
-        : networkMode_(std::move(networkMode)) {}
     std::string name() const override { return "restore"; }
     std::string usage() const override { return "restore FILE"; }
     int run(const std::vector<std::string>& args, Context& ctx) override;
-
-private:
-    std::function<bool()> networkMode_;
 };
 
 }  // namespace zavira::cli

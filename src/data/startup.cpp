@@ -195,24 +195,32 @@ void StartupSequence::prepareFolders(StartupResult& result) {
     makeFolder(result.localDataFolder);
 }
 
+NetworkFolder configuredNetworkFolder(const desktop::ConfigStore& config, const QString& localDataFolder) {
+    NetworkFolder network;
+    const QString server =
+        desktop::withoutTrailingSeparator(config.value(desktop::ConfigStore::kServer).trimmed());
+    if (server.isEmpty() || sameFolder(server, localDataFolder)) return network;
+    network.folder = server;
+    const fs::path folder = fsPath(server);
+    network.complete = QFileInfo(server).isDir();
+    for (const std::string& file : requiredNetworkTables()) {
+        if (!network.complete) break;
+        network.complete = !dbf::findTableFile(folder, fs::path(file).stem().string()).empty();
+    }
+    return network;
+}
+
 void StartupSequence::chooseDataFolder(StartupResult& result, app::Prompter& prompter) {
     if (!options_.allowNetwork) return;
-    const QString server =
-        desktop::withoutTrailingSeparator(config_.value(desktop::ConfigStore::kServer).trimmed());
-    if (server.isEmpty() || sameFolder(server, result.localDataFolder)) return;
-    const fs::path folder = fsPath(server);
-    bool complete = QFileInfo(server).isDir();
-    for (const std::string& file : requiredNetworkTables()) {
-        if (!complete) break;
-        complete = !dbf::findTableFile(folder, fs::path(file).stem().string()).empty();
-    }
-    if (!complete) {
-        prompter.error(kServerErrorTitle, serverErrorText(server));
+    const NetworkFolder network = configuredNetworkFolder(config_, result.localDataFolder);
+    if (network.folder.isEmpty()) return;
+    if (!network.complete) {
+        prompter.error(kServerErrorTitle, serverErrorText(network.folder));
         return;
     }
     result.networkMode = true;
-    result.networkFolder = server;
-    result.dataFolder = server;
+    result.networkFolder = network.folder;
+    result.dataFolder = network.folder;
 }
 
 void StartupSequence::prepareLocalTables(sql::Database& db, StartupResult& result,

@@ -117,6 +117,15 @@ private:
 };
 
 // Sets the process-wide formats: numbers with "." for decimals and "," between thousands.
+// The network data folder the configuration names (SERVER) and whether it holds a complete
+// database; `folder` is empty when none is named or it is the local data folder itself. A
+// complete one makes the program work in network mode.
+struct NetworkFolder {
+    QString folder;
+    bool complete = false;
+};
+NetworkFolder configuredNetworkFolder(const desktop::ConfigStore& config, const QString& localDataFolder);
+
 void applyProcessFormats();
 
 // Compacts a table: the production-index flag (byte 28) cleared, the ".mdx" file of the same name

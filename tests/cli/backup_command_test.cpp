@@ -1,4 +1,6 @@
 #include "cli/backup_command.h"
+#include "platform/desktop/config_store.h"
+#include "support/data_folder.h"
 #include "admin/backup_fixture.h"
 #include "support/temp_dir.h"
 
@@ -102,12 +104,15 @@ TEST_F(BackupCommands, RestoreRefusedInNetworkMode) {
     writeFile(data / "Nou.dbf", "kept");
     const FolderSnapshot before = snapshot(data);
 
-    cli::RestoreCommand restore([] { return true; });
-    std::ostringstream out, err;
-    cli::Context ctx{home.path(), out, err};
-    EXPECT_EQ(restore.run({archive}, ctx), 1);
-    EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "Utilizati o baza de date din retea!\nNu puteti face restaurarea!\n");
+    // The program folder's configuration names a complete database on another computer.
+    test::TempDir server;
+    test::createEmptyDataFolder(server.path());
+    desktop::ConfigStore(QString::fromStdString(home.path().string()))
+        .setValue(desktop::ConfigStore::kServer, QString::fromStdString(server.path().string()));
+    const Result r = cli({"restore", archive});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Utilizati o baza de date din retea!\nNu puteti face restaurarea!\n");
     EXPECT_EQ(snapshot(data), before);
 }
 

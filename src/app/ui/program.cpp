@@ -1,9 +1,12 @@
 #include "app/ui/program.h"
 
+#include "admin/backup.h"
+#include "admin/ui/tform21.h"
 #include "app/ui/tform3.h"
 #include "data/settings_file.h"
 #include "platform/desktop/shell_open.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace zavira::app {
@@ -53,6 +56,20 @@ void Program::reloadSettings() {
 }
 
 void Program::connectEntries() {
+    const std::filesystem::path folder = startup_.dataFolder.toStdString();
+    auto access = [this, folder] {
+        return admin::BackupAccess{folder, startup_.networkMode, session_->role()};
+    };
+    backupWindow_ = std::make_unique<admin::TForm21>(access(), prompter_, mainWindow_.get());
+    QObject::connect(backupWindow_.get(), &admin::TForm21::programEndRequested, [] { QCoreApplication::quit(); });
+    mainWindow_->connectEntry(MainEntry::Backup, [this, access] {
+        backupWindow_->setAccess(access());
+        backupWindow_->exec();
+    });
+    mainWindow_->setWriteBackup([this, folder](const std::filesystem::path& archive) {
+        admin::saveArchive(folder, archive, prompter_);
+    });
+
     const QString dataFolder = startup_.dataFolder;
     for (const ModelEntry& model : kModels) {
         const QString path = dataFolder + QLatin1Char('/') + QLatin1String(model.file);

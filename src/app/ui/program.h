@@ -10,6 +10,10 @@
 
 #include <memory>
 
+namespace zavira::admin {
+class TForm21;
+}
+
 namespace zavira::app {
 
 class TForm3;
@@ -41,6 +45,7 @@ private:
     UiPrompter prompter_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<TForm3> mainWindow_;
+    std::unique_ptr<admin::TForm21> backupWindow_;
 };
 
 }  // namespace zavira::app

@@ -29,6 +29,7 @@ private slots:
         QCOMPARE(program.settings().defaultRank(), QStringLiteral("IV"));
         QCOMPARE(program.mainWindow().windowTitle(), QStringLiteral("Zavira ver.1.33"));
 
+        QVERIFY(program.mainWindow().isConnected(app::MainEntry::Backup));
         // The models open through the shell; the fiscal certificate's waits for its model.
         QVERIFY(program.mainWindow().isConnected(app::MainEntry::ModelSummons));
         QVERIFY(!program.mainWindow().isConnected(app::MainEntry::ModelFiscalCertificate));
