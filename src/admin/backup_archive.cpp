@@ -1,6 +1,7 @@
 #include "admin/backup_archive.h"
 
 #include "platform/dbf/codepage.h"
+#include "platform/dbf/journal.h"
 #include "platform/dbf/lock.h"
 
 #include <QFile>
@@ -46,10 +47,20 @@ bool isHidden(const fs::path& p) {
     return !name.empty() && name.front() == '.';
 }
 
-// The tables' lock file: the engine's state of the folder (its lock and change counters), not data.
+bool named(const fs::path& p, const char* name) {
+    return qPath(p.filename()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// The tables' lock file: it stays in place through a restore (other connections hold it).
 bool isLockFile(const fs::path& p) {
-    return qPath(p.filename())
-               .compare(QLatin1String(dbf::FolderLock::kFileName), Qt::CaseInsensitive) == 0;
+    return named(p, dbf::FolderLock::kFileName);
+}
+
+// The tables' lock file and journal are the engine's state of the folder (its lock, change
+// counters, the undo of a transaction in progress), not data: an archive never carries them. A
+// restore moves the old journal aside with the old tables, so it is never applied to new ones.
+bool isEngineFile(const fs::path& p) {
+    return isLockFile(p) || named(p, dbf::Journal::kFileName);
 }
 
 // Holds the data folder's lock, the one the tables' engine takes, while the files are read or
@@ -437,7 +448,7 @@ std::vector<fs::path> archiveEntries(const fs::path& dataFolder) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(dataFolder, ec)) {
         std::error_code fileEc;
-        if (!entry.is_regular_file(fileEc) || isHidden(entry.path()) || isLockFile(entry.path()) ||
+        if (!entry.is_regular_file(fileEc) || isHidden(entry.path()) || isEngineFile(entry.path()) ||
             !entryName(entry.path()))
             continue;
         const auto size = entry.file_size(fileEc);

@@ -1,5 +1,6 @@
 #include "admin/backup_archive.h"
 #include "admin/backup_fixture.h"
+#include "platform/dbf/journal.h"
 #include "platform/dbf/lock.h"
 #include "support/temp_dir.h"
 
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <fstream>
 
 namespace fs = std::filesystem;
 using namespace zavira;
@@ -149,6 +151,9 @@ TEST_F(BackupArchive, LockFileIsKeptAndCountersRiseOnRestore) {
     lock->lockExclusive();
     lock->bump({"Tabel1.dbf"});
     lock->unlockExclusive();
+    // The journal of the tables is the engine's state, not data: never archived, and the one in
+    // the folder goes away with the old tables.
+    std::ofstream(data / dbf::Journal::kFileName) << "ZVJRNL01 left by a stopped writer";
     const fs::path archive = home / "copie.zvr";
     ASSERT_EQ(admin::writeArchive(data, archive), 3);
     fs::create_directories(home / "RA" / "Data");
@@ -164,6 +169,7 @@ TEST_F(BackupArchive, LockFileIsKeptAndCountersRiseOnRestore) {
     EXPECT_GT(counters["TABEL1.DBF"], 1u);
     EXPECT_GT(counters["TABEL2.DBF"], 0u);
     EXPECT_GT(counters["SATE.LST"], 0u);  // removed by the restore
+    EXPECT_FALSE(fs::exists(data / dbf::Journal::kFileName));
 }
 
 // A writer of another process (a workstation) holds the folder: saving and restoring wait for

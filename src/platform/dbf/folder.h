@@ -61,7 +61,7 @@ public:
     void replaceFile(const std::filesystem::path& target,
                      const std::function<void(const std::filesystem::path&)>& write);
 
-    std::filesystem::path journalFile() const { return dir_ / "zavira.jnl"; }
+    std::filesystem::path journalFile() const { return dir_ / Journal::kFileName; }
 
 private:
     void refresh();

@@ -23,6 +23,9 @@ namespace zavira::dbf {
 // that point never reached a data file.
 class Journal {
 public:
+    // The journal of a folder, beside its tables.
+    static constexpr const char* kFileName = "zavira.jnl";
+
     explicit Journal(std::filesystem::path file);
     ~Journal();
     Journal(const Journal&) = delete;
