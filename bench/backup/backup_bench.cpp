@@ -5,14 +5,13 @@
 // ZAVIRA_BENCH_DIR: where the commune is generated once and kept (default: ./bench-data).
 // ZAVIRA_BENCH_TAXPAYERS: a smaller commune for a quick run (default 10000).
 #include "admin/backup_archive.h"
-#include "gen/generator.h"
+#include "common/commune.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -20,29 +19,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-int taxpayers() {
-    const char* v = std::getenv("ZAVIRA_BENCH_TAXPAYERS");
-    return v ? std::atoi(v) : 10000;
-}
-
-fs::path commune() {
-    const char* v = std::getenv("ZAVIRA_BENCH_DIR");
-    fs::path home = fs::absolute(v ? v : "bench-data") / ("backup-" + std::to_string(taxpayers()));
-    if (!fs::exists(home / "Data" / "Gospodar.dbf")) {
-        fs::remove_all(home);
-        zavira::gen::GenOptions options;
-        options.home = home;
-        options.taxpayers = taxpayers();
-        options.seed = 1;
-        zavira::gen::generateCommune(options);
-    }
-    return home;
-}
-
 double ratio = 0;
 
 void backup(benchmark::State& state) {
-    const fs::path home = commune();
+    const fs::path home = zavira::bench::generatedCommune("backup");
     const fs::path data = home / "Data";
     const fs::path archive = home / "bench.zvr";
     double ours = 0, reference = 0;

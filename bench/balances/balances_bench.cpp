@@ -10,6 +10,7 @@
 // ZAVIRA_BENCH_DIR: where the tables are generated once and kept (default: ./bench-data).
 // ZAVIRA_BENCH_TAXPAYERS: fewer taxpayers for a quick run (default 10000).
 #include "collection/balance_session.h"
+#include "common/bench_support.h"
 #include "collection/document_balance_session.h"
 #include "data/tables.h"
 #include "platform/sql/database.h"
@@ -32,15 +33,8 @@ using zavira::sql::Params;
 using Clock = std::chrono::steady_clock;
 namespace collection = zavira::collection;
 
-int taxpayers() {
-    const char* v = std::getenv("ZAVIRA_BENCH_TAXPAYERS");
-    return v ? std::atoi(v) : 10000;
-}
-
-std::filesystem::path benchDir() {
-    const char* v = std::getenv("ZAVIRA_BENCH_DIR");
-    return std::filesystem::absolute(v ? v : "bench-data");
-}
+using zavira::bench::benchDir;
+using zavira::bench::taxpayers;
 
 const char* kGroups[] = {"Impozit pe cladiri", "Impozit pe teren intravilan",
                          "Impozit pe teren extravilan", "Impozit pe mijloace de transport"};

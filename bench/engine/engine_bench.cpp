@@ -10,6 +10,7 @@
 //
 // ZAVIRA_BENCH_DIR: where the tables are generated once and kept (default: ./bench-data).
 // ZAVIRA_BENCH_TAXPAYERS: fewer taxpayers for a quick run (default 10000).
+#include "common/bench_support.h"
 #include "platform/sql/database.h"
 
 #include <benchmark/benchmark.h>
@@ -33,15 +34,8 @@ constexpr int kLines = 150;
 const char* kGroups[] = {"Impozit pe cladiri", "Impozit pe teren intravilan", "Impozit pe teren extravilan",
                          "Impozit pe mijloace de transport", "Alte taxe"};
 
-int taxpayers() {
-    const char* v = std::getenv("ZAVIRA_BENCH_TAXPAYERS");
-    return v ? std::atoi(v) : 10000;
-}
-
-std::filesystem::path benchDir() {
-    const char* v = std::getenv("ZAVIRA_BENCH_DIR");
-    return std::filesystem::absolute(v ? v : "bench-data");
-}
+using zavira::bench::benchDir;
+using zavira::bench::taxpayers;
 
 const char* kColumns =
     "IDDAT DECIMAL(10,0), IDGOS DECIMAL(10,0), DINDATA DATE, SATUL CHAR(32), ROL CHAR(9), GRUPA CHAR(60), "

@@ -5,7 +5,7 @@
 // ZAVIRA_BENCH_DIR: where the commune is generated once and kept (default: ./bench-data).
 // ZAVIRA_BENCH_TAXPAYERS: a smaller commune for a quick run (default 10000).
 #include "data/startup.h"
-#include "gen/generator.h"
+#include "common/commune.h"
 #include "platform/desktop/config_store.h"
 
 #include <benchmark/benchmark.h>
@@ -14,31 +14,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
-
-int taxpayers() {
-    const char* v = std::getenv("ZAVIRA_BENCH_TAXPAYERS");
-    return v ? std::atoi(v) : 10000;
-}
-
-fs::path pristineHome() {
-    const char* v = std::getenv("ZAVIRA_BENCH_DIR");
-    fs::path home = fs::absolute(v ? v : "bench-data") / ("startup-" + std::to_string(taxpayers()));
-    if (!fs::exists(home / "Data" / "Gospodar.dbf")) {
-        fs::remove_all(home);
-        zavira::gen::GenOptions options;
-        options.home = home;
-        options.taxpayers = taxpayers();
-        options.seed = 1;
-        zavira::gen::generateCommune(options);
-    }
-    return home;
-}
 
 class Silent : public zavira::app::Prompter, public zavira::app::Progress {
 public:
@@ -58,8 +38,8 @@ public:
 double ratio = 0;
 
 void startup(benchmark::State& state) {
-    const fs::path pristine = pristineHome();
-    const fs::path work = pristine.parent_path() / ("work-" + std::to_string(taxpayers()));
+    const fs::path pristine = zavira::bench::generatedCommune("startup");
+    const fs::path work = pristine.parent_path() / ("work-" + std::to_string(zavira::bench::taxpayers()));
     double copySeconds = 0, startupSeconds = 0;
     for (auto _ : state) {
         fs::remove_all(work);
