@@ -113,7 +113,7 @@ void setUpGrid(QTableWidget* grid, const QStringList& headings) {
 }
 
 void fillGrid(QTableWidget* grid, const std::vector<QStringList>& rows,
-              const std::vector<QVariant>& keys) {
+              const std::vector<QVariant>& keys, const QVariant& select) {
     grid->clearContents();
     grid->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
@@ -122,6 +122,7 @@ void fillGrid(QTableWidget* grid, const std::vector<QStringList>& rows,
             if (c == 0) item->setData(Qt::UserRole, keys[r]);
             grid->setItem(r, c, item);
         }
+    selectGridRow(grid, select.isValid() || keys.empty() ? select : keys.front());
 }
 
 void selectGridRow(QTableWidget* grid, const QVariant& key) {

@@ -45,6 +45,14 @@ protected:
     // app::Refusal the balloon shows on its field and the dialog stays open, otherwise the dialog
     // closes. True when it closed through the save button.
     bool runModal(const QString& heading, std::function<void()> save);
+    // The same with the entry that `checked` returns: nothing when the dialog was cancelled.
+    template <typename Entry>
+    std::optional<Entry> runModal(const QString& heading, const std::function<Entry()>& checked) {
+        std::optional<Entry> result;
+        if (!runModal(heading, std::function<void()>([&] { result = checked(); })))
+            return std::nullopt;
+        return result;
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -62,8 +70,10 @@ private:
 // Grids of the administration windows: whole rows selected, one at a time, nothing edited in
 // place. Each row carries a key (a name or an identifier) by which it is found again.
 void setUpGrid(QTableWidget* grid, const QStringList& headings);
+// Fills the grid and makes the row of `select` the current one; without it (an invalid key), the
+// first row, or none when the grid is empty.
 void fillGrid(QTableWidget* grid, const std::vector<QStringList>& rows,
-              const std::vector<QVariant>& keys);
+              const std::vector<QVariant>& keys, const QVariant& select);
 // Makes the row with that key the current one (none when the key is not there).
 void selectGridRow(QTableWidget* grid, const QVariant& key);
 // The key of the current row; an invalid QVariant when there is none.

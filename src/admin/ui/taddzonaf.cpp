@@ -35,16 +35,13 @@ std::optional<Locality> TAddZonaF::edit(const QString& heading, const Locality& 
     rank_->setCurrentIndex(rank_->findText(entry.rank));
     locality_->setFocus(Qt::OtherFocusReason);
 
-    std::optional<Locality> result;
-    const bool saved = runModal(heading, [&] {
+    return runModal<Locality>(heading, [&] {
         Locality typed = entry;
         typed.name = locality_->text();
         typed.zone = zone_->currentText();
         typed.rank = rank_->currentText();
-        result = check(typed);
+        return check(typed);
     });
-    if (!saved) return std::nullopt;
-    return result;
 }
 
 }  // namespace zavira::admin

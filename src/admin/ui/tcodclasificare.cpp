@@ -37,18 +37,15 @@ std::optional<BudgetCode> TCodClasificare::edit(const QString& heading, const Bu
     legal_->setText(entry.legalAccount);
     (nameEditable ? group_ : natural_)->setFocus(Qt::OtherFocusReason);
 
-    std::optional<BudgetCode> result;
-    const bool saved = runModal(heading, [&] {
+    return runModal<BudgetCode>(heading, [&] {
         for (QLineEdit* field : {group_, natural_, legal_})
             field->setText(app::normaliseText(field->text()));
         BudgetCode typed = entry;
         typed.group = group_->text();
         typed.naturalAccount = natural_->text();
         typed.legalAccount = legal_->text();
-        result = check(typed);
+        return check(typed);
     });
-    if (!saved) return std::nullopt;
-    return result;
 }
 
 }  // namespace zavira::admin

@@ -100,11 +100,7 @@ void TCoduriClasificare::reload(std::optional<int64_t> select) {
         rows.push_back({code.group, code.naturalAccount, code.legalAccount});
         keys.emplace_back(static_cast<qlonglong>(code.id));
     }
-    fillGrid(grid_, rows, keys);
-    if (select)
-        selectGridRow(grid_, static_cast<qlonglong>(*select));
-    else if (!keys.empty())
-        selectGridRow(grid_, keys.front());
+    fillGrid(grid_, rows, keys, select ? QVariant(static_cast<qlonglong>(*select)) : QVariant());
 }
 
 void TCoduriClasificare::sortBy(int column) {

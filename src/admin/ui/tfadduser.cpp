@@ -75,10 +75,7 @@ std::optional<UserFields> TFAddUser::edit(const QString& heading, const UserFiel
     number_->setText(QString::number(fields.number));
     (nameEditable ? static_cast<QWidget*>(name_) : rank_)->setFocus(Qt::OtherFocusReason);
 
-    std::optional<UserFields> result;
-    const bool saved = runModal(heading, [&] { result = check(typed(fields)); });
-    if (!saved) return std::nullopt;
-    return result;
+    return runModal<UserFields>(heading, [&] { return check(typed(fields)); });
 }
 
 }  // namespace zavira::admin

@@ -250,6 +250,18 @@ QLineEdit* TForm4::folderRow(QGridLayout* grid, const FolderButtons& buttons) {
     return shown;
 }
 
+QVBoxLayout* TForm4::gridButtons(QWidget* parent, std::initializer_list<GridButton> buttons) {
+    auto* column = new QVBoxLayout;
+    for (const GridButton& b : buttons) {
+        QPushButton* pushButton =
+            button(QString::fromLatin1(b.caption), QString::fromLatin1(b.name), parent);
+        column->addWidget(pushButton);
+        connect(pushButton, &QPushButton::clicked, this, b.slot);
+    }
+    column->addStretch(1);
+    return column;
+}
+
 QWidget* TForm4::buildGeneralPage() {
     auto* page = new QWidget;
     QVBoxLayout* column = pageColumn(page, QStringLiteral("GENERAL"));
@@ -287,21 +299,10 @@ QWidget* TForm4::buildGeneralPage() {
     usersGrid_->setColumnWidth(3, 80);
     usersGrid_->setMinimumHeight(180);
     usersRow->addWidget(usersGrid_, 1);
-    auto* userButtons = new QVBoxLayout;
-    const auto userButton = [&](const QString& caption, const QString& name,
-                                void (TForm4::*slot)()) {
-        QPushButton* b = button(caption, name, usersBox);
-        userButtons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, slot);
-        return b;
-    };
-    userButton(QStringLiteral("Adaugare"), QStringLiteral("AdaugareUtilizator"),
-               &TForm4::adaugareUtilizator);
-    userButton(QStringLiteral("Modificare"), QStringLiteral("ModificareUtilizator"),
-               &TForm4::modificareUtilizator);
-    userButton(QStringLiteral("Stergere"), QStringLiteral("StergereUtilizator"),
-               &TForm4::stergereUtilizator);
-    userButtons->addStretch(1);
+    auto* userButtons = gridButtons(
+        usersBox, {{"Adaugare", "AdaugareUtilizator", &TForm4::adaugareUtilizator},
+                   {"Modificare", "ModificareUtilizator", &TForm4::modificareUtilizator},
+                   {"Stergere", "StergereUtilizator", &TForm4::stergereUtilizator}});
     QPushButton* codes =
         button(QStringLiteral("Coduri clasificare"), QStringLiteral("CoduriClasificare"), usersBox);
     connect(codes, &QPushButton::clicked, this,
@@ -375,18 +376,9 @@ QWidget* TForm4::buildZonesPage() {
     zonesGrid_->setColumnWidth(0, 300);
     zonesGrid_->setColumnWidth(1, 90);
     row->addWidget(zonesGrid_, 1);
-    auto* buttons = new QVBoxLayout;
-    const auto zoneButton = [&](const QString& caption, const QString& name,
-                                void (TForm4::*slot)()) {
-        QPushButton* b = button(caption, name, box);
-        buttons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, slot);
-    };
-    zoneButton(QStringLiteral("Adauga"), QStringLiteral("AdaugaZona"), &TForm4::adaugaZona);
-    zoneButton(QStringLiteral("Modifica"), QStringLiteral("ModificaZona"), &TForm4::modificaZona);
-    zoneButton(QStringLiteral("Sterge"), QStringLiteral("StergeZona"), &TForm4::stergeZona);
-    buttons->addStretch(1);
-    row->addLayout(buttons);
+    row->addLayout(gridButtons(box, {{"Adauga", "AdaugaZona", &TForm4::adaugaZona},
+                                     {"Modifica", "ModificaZona", &TForm4::modificaZona},
+                                     {"Sterge", "StergeZona", &TForm4::stergeZona}}));
     column->addWidget(box, 1);
 
     auto* defaults = new QHBoxLayout;
@@ -537,11 +529,7 @@ void TForm4::reloadUsers(const std::optional<QString>& select) {
             {user.name, app::roleName(user.role), user.identityCard, user.series, user.number});
         keys.emplace_back(user.name);
     }
-    fillGrid(usersGrid_, rows, keys);
-    if (select)
-        selectGridRow(usersGrid_, *select);
-    else if (!keys.empty())
-        selectGridRow(usersGrid_, keys.front());
+    fillGrid(usersGrid_, rows, keys, select ? QVariant(*select) : QVariant());
 }
 
 std::optional<QString> TForm4::selectedUser() const {
@@ -582,13 +570,8 @@ void TForm4::reloadZones(std::optional<int64_t> select) {
         rows.push_back({l.name, l.zone, l.rank});
         keys.emplace_back(static_cast<qlonglong>(l.id));
     }
-    fillGrid(zonesGrid_, rows, keys);
-    if (select)
-        selectGridRow(zonesGrid_, static_cast<qlonglong>(*select));
-    else if (!keys.empty())
-        selectGridRow(zonesGrid_, keys.front());
-    else
-        selectGridRow(zonesGrid_, QVariant());
+    fillGrid(zonesGrid_, rows, keys,
+             select ? QVariant(static_cast<qlonglong>(*select)) : QVariant());
 }
 
 std::optional<int64_t> TForm4::selectedZone() const {

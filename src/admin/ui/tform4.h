@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -21,6 +22,7 @@ class QListWidget;
 class QStackedWidget;
 class QTableWidget;
 class QTimeEdit;
+class QVBoxLayout;
 
 namespace zavira::app {
 class Prompter;
@@ -109,6 +111,13 @@ private:
         void (TForm4::*remove)();
     };
     QLineEdit* folderRow(QGridLayout* grid, const FolderButtons& buttons);
+    // The buttons beside a grid, one under the other.
+    struct GridButton {
+        const char* caption;
+        const char* name;
+        void (TForm4::*slot)();
+    };
+    QVBoxLayout* gridButtons(QWidget* parent, std::initializer_list<GridButton> buttons);
 
     app::Prompter& prompter();
     const SettingDef& setting(SettingStore store, QStringView key) const;
