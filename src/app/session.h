@@ -121,6 +121,9 @@ public:
     explicit Session(SessionSettings settings);
 
     const SessionSettings& settings() const { return settings_; }
+    // The administrator window changed the automatic-backup folder: the closing backup uses the
+    // new one.
+    void setBackupFolder(const QString& folder) { settings_.backupFolder = folder; }
     const CurrentUser& user() const { return user_; }
     Role role() const { return user_.role; }
     bool loggedIn() const { return user_.role != Role::Unknown; }

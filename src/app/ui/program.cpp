@@ -2,7 +2,9 @@
 
 #include "admin/backup.h"
 #include "admin/ui/tform21.h"
+#include "admin/ui/tform4.h"
 #include "app/ui/tform3.h"
+#include "data/localities.h"
 #include "data/settings_file.h"
 #include "platform/desktop/shell_open.h"
 
@@ -78,6 +80,19 @@ void Program::connectEntries() {
             if (QFileInfo::exists(path)) desktop::openWithDesktop(path);
         });
     }
+    // The session refuses the entry to every role but ADMIN with its balloon.
+    mainWindow_->connectEntry(MainEntry::Administration, [this] { openAdministration(); });
+}
+
+void Program::openAdministration() {
+    admin::TForm4 window({database(), startup_.dataFolder, startup_.networkMode, config_},
+                         settings_, session_->user(), nullptr, mainWindow_.get());
+    window.exec();
+    reloadSettings();
+    session_->setBackupFolder(config_.value(desktop::ConfigStore::kCaleSalvari));
+    startup_.localities = data::knownLocalities(database());
+    // A network folder connected or disconnected takes effect at the next start.
+    if (window.endProgramRequested()) QCoreApplication::quit();
 }
 
 }  // namespace zavira::app

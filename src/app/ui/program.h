@@ -38,6 +38,9 @@ public:
 
 private:
     void connectEntries();
+    // "Administrare": the administrator window, modally; when it closes the settings are loaded
+    // again (its unsaved changes are gone) and the known localities refilled.
+    void openAdministration();
 
     desktop::ConfigStore& config_;
     data::StartupResult startup_;
