@@ -1,5 +1,7 @@
 #include "admin/settings_catalog.h"
 
+#include "platform/desktop/config_store.h"
+
 #include <charconv>
 #include <string>
 
@@ -305,14 +307,16 @@ std::vector<SettingDef> buildCatalog() {
     b.text(SettingStore::UserSection, QString(), "CHIT", AdminPage::General, "Chit.nr.",
            ValueKind::Integer, 10, "1");
 
-    // Configuration store of the program folder.
-    b.text(SettingStore::ConfigStore, QString(), "SERVER", AdminPage::General,
-           "Cale Server :", ValueKind::Folder, 0, "");
-    b.text(SettingStore::ConfigStore, QString(), "CALESALVARI", AdminPage::General,
-           "Cale Salvari :", ValueKind::Folder, 0, "-");
+    // Configuration store of the program folder: the defaults are those the program ships in
+    // its default configuration.
+    using desktop::ConfigStore;
+    b.text(SettingStore::ConfigStore, QString(), ConfigStore::kServer, AdminPage::General,
+           "Cale Server :", ValueKind::Folder, 0, ConfigStore::defaultValue(ConfigStore::kServer));
+    b.text(SettingStore::ConfigStore, QString(), ConfigStore::kCaleSalvari, AdminPage::General,
+           "Cale Salvari :", ValueKind::Folder, 0, ConfigStore::defaultValue(ConfigStore::kCaleSalvari));
     // Password of the "ADMIN" record written when the users file is missing.
-    b.text(SettingStore::ConfigStore, QString(), "PAROLAINITIALA", AdminPage::NoPage, "",
-           ValueKind::Text, 32, "859");
+    b.text(SettingStore::ConfigStore, QString(), ConfigStore::kInitialPassword, AdminPage::NoPage, "",
+           ValueKind::Text, 32, ConfigStore::defaultValue(ConfigStore::kInitialPassword));
     return b.list;
 }
 
