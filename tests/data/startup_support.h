@@ -6,6 +6,7 @@
 #include "data/startup.h"
 #include "platform/desktop/config_store.h"
 #include "support/scripted_prompter.h"
+#include "support/dbf_reader.h"
 #include "support/temp_dir.h"
 
 #include <QJsonArray>
@@ -21,18 +22,6 @@ namespace zavira::test {
 
 inline QString qpath(const std::filesystem::path& p) {
     return QString::fromStdU16String(p.u16string());
-}
-
-inline std::string dbfFolderTool() {
-    return python() + " " +
-           shellQuote(std::string(std::getenv("ZAVIRA_SOURCE_DIR")) +
-                      "/tests/data/fixtures/dbf_folder.py");
-}
-
-// Every .dbf of a folder as python3-dbfread sees it, by file name.
-inline QJsonObject readDbfFolder(const std::filesystem::path& folder) {
-    const std::string out = runCommand(dbfFolderTool() + " read " + shellQuote(folder.string()));
-    return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
 }
 
 // Sets the production-index flag of a table file.

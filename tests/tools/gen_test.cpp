@@ -3,6 +3,7 @@
 #include "app/text_rules.h"
 #include "data/tables.h"
 #include "platform/dbf/field.h"
+#include "support/dbf_reader.h"
 #include "support/temp_dir.h"
 
 #include <QDate>
@@ -63,12 +64,7 @@ private:
 
 // Every table of a data folder, read by the independent reader.
 std::map<std::string, Table> readTables(const fs::path& folder) {
-    const std::string out =
-        test::runCommand(test::python() + " " +
-                         test::shellQuote(std::string(std::getenv("ZAVIRA_SOURCE_DIR")) +
-                                          "/tests/tools/dbf_tables.py") +
-                         " " + test::shellQuote(folder.string()));
-    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+    const QJsonObject json = test::readDbfFolder(folder);
     std::map<std::string, Table> tables;
     for (auto it = json.begin(); it != json.end(); ++it)
         tables[it.key().toStdString()] = Table(it.value().toObject());
