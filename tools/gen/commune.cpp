@@ -1,7 +1,9 @@
 #include "gen/commune.h"
 
 #include "admin/settings_catalog.h"
+#include "app/money.h"
 #include "app/version.h"
+#include "collection/majorari.h"
 #include "data/tables.h"
 #include "gen/identity_codes.h"
 #include "gen/word_lists.h"
@@ -15,30 +17,20 @@ namespace zavira::gen {
 // ---------------------------------------------------------------------------------------------
 // Arithmetic and dates
 
-int64_t divideHalfEven(__int128 a, int64_t b) {
-    if (b < 0) {
-        a = -a;
-        b = -b;
-    }
-    __int128 q = a / b;
-    __int128 r = a % b;
-    if (r < 0) {
-        r += b;
-        q -= 1;
-    }
-    if (2 * r > b || (2 * r == b && (q % 2 != 0))) q += 1;
-    return static_cast<int64_t>(q);
-}
-
 int64_t toLei(Fixed value) {
-    return divideHalfEven(value, kOne);
+    return app::Money::fromUnits(value).toLei();
 }
 
 namespace {
 
 // a * b for two four-decimal values, rounded to four decimals.
 Fixed mul(Fixed a, Fixed b) {
-    return divideHalfEven(static_cast<__int128>(a) * b, kOne);
+    return (app::Money::fromUnits(a) * app::Money::fromUnits(b)).units();
+}
+
+// a / n, rounded to four decimals.
+Fixed divided(Fixed a, int64_t n) {
+    return (app::Money::fromUnits(a) / n).units();
 }
 
 Fixed whole(int64_t n) {
@@ -48,10 +40,6 @@ Fixed whole(int64_t n) {
 // Whole units started: 201 cmc in blocks of 200 make 2.
 int64_t blocksStarted(int64_t amount, int64_t block) {
     return amount <= 0 ? 0 : (amount + block - 1) / block;
-}
-
-int monthIndex(QDate d) {
-    return d.year() * 12 + d.month();
 }
 
 // A working day (Monday to Friday) between the two dates.
@@ -175,9 +163,7 @@ std::string countyLetters(const std::string& county) {
 }  // namespace
 
 int64_t lateIncrease(int64_t amount, QDate due, QDate at) {
-    if (amount <= 0 || at <= due) return 0;
-    const int64_t months = monthIndex(at) - monthIndex(due);
-    return divideHalfEven(static_cast<__int128>(amount) * months * 2, 100);
+    return collection::CalcMajorari(false, due, at, app::Money::fromLei(amount)).toLei();
 }
 
 QDate increasesFrom(QDate date) {
@@ -733,7 +719,7 @@ void Commune::makeLines(Random& r, Taxpayer& t) const {
         l.suma = l.suma2 = toLei(tax);
         if (reduced) {
             l.reducp = toLei(percent);
-            l.reduc = toLei(divideHalfEven(static_cast<__int128>(mul(percent, tax)), 100));
+            l.reduc = toLei(divided(mul(percent, tax), 100));
         }
         all.push_back({l, l.suma2 != 0 || cant != 0});
     };
@@ -793,7 +779,7 @@ void Commune::makeLines(Random& r, Taxpayer& t) const {
                 }
                 tax += v;
             }
-            tax = divideHalfEven(tax, 1000);
+            tax = divided(tax, 1000);
             for (const std::string suffix : {"", "2"}) {
                 const Fixed s = t.pag2.at("CAS" + suffix);
                 annexQuantity += s;
@@ -803,7 +789,7 @@ void Commune::makeLines(Random& r, Taxpayer& t) const {
                                         rankIndex(t.pag2.textAt("CAR" + suffix)))
                         .toStdString());
                 annexTax +=
-                    ageFactor(mul(s, divideHalfEven(rate, 1000)), t.pag2.at("CAA" + suffix) / kOne);
+                    ageFactor(mul(s, divided(rate, 1000)), t.pag2.at("CAA" + suffix) / kOne);
             }
         } else {
             // Legal persons: a percentage of the inventory value, a higher one when not
@@ -812,8 +798,8 @@ void Commune::makeLines(Random& r, Taxpayer& t) const {
                                const std::string& notRevalued, const std::string& percentKey) {
                 const Fixed v = t.pag2.at(value);
                 if (t.pag2.textAt(notRevalued) == "DA")
-                    return divideHalfEven(mul(v, rates.rate("CoefPJ3")), 100);
-                const Fixed part = divideHalfEven(mul(v, rates.rate(percentKey)), 100);
+                    return divided(mul(v, rates.rate("CoefPJ3")), 100);
+                const Fixed part = divided(mul(v, rates.rate(percentKey)), 100);
                 return t.pag2.textAt(depreciated) == "DA" ? mul(part, 8500) : part;
             };
             for (int n = 1; n <= 4; ++n) {
@@ -1060,9 +1046,8 @@ void Commune::makeDebits(Random& r, Taxpayer& t) const {
         d.fisier = "PAG5";
         d.denum = band.name;
         d.pairs[0] = {band.column, asset ? "1" : "0"};
-        amount = divideHalfEven(
-            static_cast<__int128>(rates_.rate("AUTO" + std::to_string(band.n))) * monthsLeft,
-            12 * kOne);
+        amount = (app::Money::fromUnits(rates_.rate("AUTO" + std::to_string(band.n))) * monthsLeft /
+                  (12 * kOne)).units();
     } else if (what == 1) {
         d.grupa = kTaxBuildings;
         d.fisier = "PAG2";

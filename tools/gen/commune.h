@@ -227,8 +227,6 @@ private:
 
 // Rounding of ten-thousandths: to whole lei, halves to the even leu.
 int64_t toLei(Fixed value);
-// a / b rounded half to even.
-int64_t divideHalfEven(__int128 a, int64_t b);
 // The late-payment increase of 2 % per calendar month on a whole-lei amount owed since `due`,
 // at `at`, in whole lei (all dates of the year lie after July 2010).
 int64_t lateIncrease(int64_t amount, QDate due, QDate at);
