@@ -43,7 +43,7 @@ Program::Program(desktop::ConfigStore& config, data::StartupResult startup)
     s.emptyRegister = startup_.emptyRegister;
     s.previousProgramFolder = config_.value(desktop::ConfigStore::kPreviousEdition);
     session_ = std::make_unique<Session>(std::move(s));
-    mainWindow_ = std::make_unique<TForm3>(*session_);
+    mainWindow_ = std::make_unique<TForm3>(*session_, &prompter_);
     connectEntries();
 }
 
