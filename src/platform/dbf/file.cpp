@@ -136,14 +136,20 @@ void DbfFile::beginChange() {
 void DbfFile::putRecord(uint32_t recno, std::string_view bytes) {
     if (recno >= count_) throw DbfError("Record " + std::to_string(recno + 1) + " of " + path_.string() + " does not exist");
     beginChange();
-    const char* old = record(recno);
+    const bool indexed = std::any_of(indexes_.begin(), indexes_.end(), [](const auto& i) { return i != nullptr; });
+    if (indexed) indexRecord(recno, bytes, record(recno));
+    pending_[recno].assign(bytes.data(), bytes.size());
+}
+
+// Lists the record in the built indexes under the keys of its new bytes that differ from the old
+// ones. Old keys stay listed: the caller's check on the record filters them out.
+void DbfFile::indexRecord(uint32_t recno, std::string_view bytes, const char* old) {
     for (size_t i = 0; i < indexes_.size(); ++i) {
         if (!indexes_[i]) continue;
         const Field& f = header_.fields[i];
         auto key = keyOfField(f, bytes.data() + f.offset);
         if (key && (!old || key != keyOfField(f, old + f.offset))) indexes_[i]->add(*key, recno);
     }
-    pending_[recno].assign(bytes.data(), bytes.size());
 }
 
 uint32_t DbfFile::appendRecord(std::string_view bytes) {
@@ -151,12 +157,7 @@ uint32_t DbfFile::appendRecord(std::string_view bytes) {
     beginChange();
     uint32_t recno = count_++;
     pending_[recno].assign(bytes.data(), bytes.size());
-    for (size_t i = 0; i < indexes_.size(); ++i) {
-        if (!indexes_[i]) continue;
-        const Field& f = header_.fields[i];
-        auto key = keyOfField(f, bytes.data() + f.offset);
-        if (key) indexes_[i]->add(*key, recno);
-    }
+    indexRecord(recno, bytes, nullptr);
     return recno;
 }
 

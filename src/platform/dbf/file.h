@@ -76,6 +76,7 @@ private:
     void open();
     void beginChange();
     void forgetBlocks(uint32_t first, uint32_t last);
+    void indexRecord(uint32_t recno, std::string_view bytes, const char* old);
 
     std::filesystem::path path_;
     std::string table_;
