@@ -172,6 +172,9 @@ TEST(Sql, OtherFoldersAndWorkingTables) {
         old.exec("INSERT INTO Debit VALUES (1, 43)");
         old.exec("INSERT INTO Debit VALUES (2, 7)");
     }
+    // The other program's folder holds only its tables.
+    std::filesystem::remove(previous / dbf::FolderLock::kFileName);
+    std::filesystem::remove(previous / dbf::Journal::kFileName);
     Database db(data.path());
     db.createTable("Debit", "IDDEB DECIMAL(10,0), SUMAC DECIMAL(6,0)");
     db.attach("prev", previous.path(), sql::Access::ReadOnly);
@@ -182,8 +185,8 @@ TEST(Sql, OtherFoldersAndWorkingTables) {
     EXPECT_EQ(db.scalar("SELECT SUM(SUMAC) FROM Debit"), Value(int64_t{50}));
     // The other program's folder is never written.
     EXPECT_THROW(db.exec("DELETE FROM prev.Debit"), sql::SqlError);
-    EXPECT_FALSE(std::filesystem::exists(previous / dbf::FolderLock::kFileName) &&
-                 std::filesystem::exists(previous / "zavira.jnl") && false);
+    EXPECT_FALSE(std::filesystem::exists(previous / dbf::FolderLock::kFileName));
+    EXPECT_FALSE(std::filesystem::exists(previous / dbf::Journal::kFileName));
     db.detach("prev");
     EXPECT_THROW(db.exec("SELECT * FROM prev.Debit"), sql::SqlError);
 }
